@@ -1,0 +1,421 @@
+#include "data/data_files.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+
+#include "data/cp932.h"
+#include "data/records.h"
+
+namespace mitoran {
+namespace {
+
+using Fields = std::vector<std::string_view>;
+
+// Builds a message from pieces (GCC 12 warns falsely about "literal" + std::string).
+std::string joinTexts(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out.append(p);
+    return out;
+}
+
+// A number field must begin with a number; text after it is ignored, as in typed numbers.
+std::optional<double> numberField(std::string_view field) {
+    bool found = false;
+    const double value = leadingNumber(field, &found);
+    if (!found) return std::nullopt;
+    return value;
+}
+
+// What the program writes, a plain whole number of up to nine digits, without the general
+// reading: it is the field of every history record.
+std::optional<long> plainWholeNumber(std::string_view field) {
+    std::size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    if (negative) i = 1;
+    if (field.size() <= i || field.size() - i > 9) return std::nullopt;
+    long value = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+template <class Int>
+std::optional<Int> intField(std::string_view field) {
+    if (const auto plain = plainWholeNumber(field)) {
+        if (*plain < std::numeric_limits<Int>::min() || *plain > std::numeric_limits<Int>::max())
+            return std::nullopt;
+        return static_cast<Int>(*plain);
+    }
+    const auto v = numberField(field);
+    if (!v) return std::nullopt;
+    if constexpr (sizeof(Int) == 2)
+        return toInt16(*v);
+    else
+        return toInt32(*v);
+}
+
+std::optional<std::int16_t> int16Field(std::string_view field) {
+    return intField<std::int16_t>(field);
+}
+std::optional<std::int32_t> int32Field(std::string_view field) {
+    return intField<std::int32_t>(field);
+}
+
+// Room for the records of a text or file of `size` bytes: no record the program writes is shorter
+// than 34 bytes. Only a guess (the vector still grows when it is short), but one that spares a
+// pass over the bytes and cannot balloon, as a count of line breaks would for a file of blank
+// lines.
+std::size_t recordsToReserve(std::size_t size) { return size / 34 + 1; }
+
+// Turns into a std::string where one is initialised, so a record's texts are built in place
+// instead of being built and then moved.
+struct TextOf {
+    std::string_view text;
+    operator std::string() const { return std::string(text); }
+};
+
+// The same for a whole history record, built straight inside the vector by emplace_back.
+struct HistoryRecordOf {
+    std::string_view date;
+    Date day;
+    std::string_view time;
+    std::int16_t count;
+    std::string_view countText;
+    operator HistoryRecord() const {
+        return HistoryRecord{TextOf{date}, day, TextOf{time}, count, TextOf{countText}};
+    }
+};
+
+// Every format has a fixed number of fields. A line with more is not taken apart by guessing:
+// an unquoted name holding a comma would otherwise turn into a different item.
+template <class T, class Make>
+void parseRecordsInto(std::string_view text, std::size_t fieldCount, Make make, Loaded<T>& out) {
+    RecordSplitter splitter;
+    forEachLine(text, [&](std::string_view line) {
+        if (!splitter.split(line) || splitter.fields().size() != fieldCount) {
+            ++out.skipped;
+            return;
+        }
+        T& record = out.records.emplace_back();
+        if (!make(splitter.fields(), record)) {
+            out.records.pop_back();
+            ++out.skipped;
+        }
+    });
+}
+
+// Parses whole decoded text with one of the *Into parsers below.
+template <class T, class Into>
+Loaded<T> parseWhole(std::string_view text, Into into) {
+    Loaded<T> out;
+    out.records.reserve(recordsToReserve(text.size()));
+    into(text, out);
+    return out;
+}
+
+// Reads a file and parses it piece by piece: each piece of the bytes is decoded and parsed while
+// it is still in the cache, and the decoded text never exists whole. Pieces end at a line
+// break; byte 0x0A is never part of a two-byte CP932 character, so no character is cut.
+template <class T, class Into>
+Loaded<T> readAndParse(std::string_view name, Into into) {
+    Loaded<T> out;
+    ReadBytes raw = readWholeFile(name);
+    if (raw.status != ReadStatus::Ok) {
+        out.status = raw.status;
+        out.reason = std::move(raw.reason);
+        return out;
+    }
+    std::string_view bytes = raw.bytes;
+    const bool utf8Marked = hasUtf8Mark(bytes);
+    if (utf8Marked) bytes.remove_prefix(3);
+    out.records.reserve(recordsToReserve(bytes.size()));
+    constexpr std::size_t kPiece = 32 * 1024;
+    std::string text;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.size();
+        if (end > kPiece) {
+            const std::size_t lf = bytes.find('\n', kPiece);
+            if (lf != std::string_view::npos) end = lf + 1;
+        }
+        decodeDataFilePart(bytes.substr(0, end), utf8Marked, text);
+        into(text, out);
+        bytes.remove_prefix(end);
+    }
+    return out;
+}
+
+std::string quoted(std::string_view s) { return joinTexts({"「", s, "」"}); }
+
+// Checks a text field: a double quote or a line break would end the field or the record early.
+std::optional<IoResult> refuseText(std::string_view text) {
+    if (text.find('"') != std::string_view::npos)
+        return IoResult::failure("「\"」（二重引用符）はデータファイルに保存できません");
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return IoResult::failure("改行はデータファイルに保存できません");
+    return std::nullopt;
+}
+
+// The item name is the stem of a file in the working folder.
+std::optional<IoResult> refuseFileStem(std::string_view name) {
+    if (name.find('/') != std::string_view::npos)
+        return IoResult::failure(joinTexts(
+            {"「/」はファイル名に使えないため、", quoted(name), "のファイルを作れません"}));
+    if (name.find('\0') != std::string_view::npos)
+        return IoResult::failure("ファイル名に使えない文字が含まれています");
+    return std::nullopt;
+}
+
+// Encodes a record; `refusal` receives the reason when a character has no CP932 form.
+std::optional<std::string> encodeRecord(std::string_view line, IoResult& refusal) {
+    std::string bad;
+    auto bytes = encodeCp932(line, &bad);
+    if (!bytes) {
+        refusal = IoResult::failure(joinTexts(
+            {bad.empty() ? std::string("ある文字") : quoted(bad),
+             "はShift_JIS（CP932）で保存できない文字です。別の文字に置き換えてください"}));
+    }
+    return bytes;
+}
+
+std::string itemLine(const ItemRecord& item) {
+    return formatRecord(
+        {TextField{item.name}, std::int64_t{item.instructed}, std::int64_t{item.target}});
+}
+
+std::string stampFields(const LocalDateTime& when) {
+    return joinTexts({"\"", formatStoredDate(when.date), "\",\"",
+                      formatStoredTime(when.hour, when.minute, when.second), "\""});
+}
+
+std::string floatText(float value) {
+    if (value == 0) return "0";
+    char buf[64];
+    // The shortest text that reads back as the same float: 2.5, not 2.5000000000.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+}  // namespace
+
+std::string historyFileName(std::string_view itemName) { return std::string(itemName) + ".txt"; }
+
+std::string quickFileName(std::string_view itemName) {
+    return joinTexts({"クイック_", itemName, ".txt"});
+}
+
+namespace {
+
+void itemListInto(std::string_view text, Loaded<ItemRecord>& out) {
+    parseRecordsInto(
+        text, 3,
+        [](const Fields& f, ItemRecord& r) {
+            const auto instructed = int16Field(f[1]);
+            const auto target = int32Field(f[2]);
+            if (!instructed || !target) return false;
+            r.name = std::string(f[0]);
+            r.instructed = *instructed;
+            r.target = *target;
+            return true;
+        },
+        out);
+}
+
+bool fillHistoryRecord(const Fields& f, HistoryRecord& r) {
+    const auto day = parseDate(f[0]);
+    if (!day) return false;
+    const auto count = int16Field(f[2]);
+    if (!count) return false;
+    r.date.assign(f[0]);
+    r.day = *day;
+    r.time.assign(f[1]);
+    r.count = *count;
+    r.countText.assign(f[2]);
+    return true;
+}
+
+// A history holds up to tens of thousands of records, nearly all exactly as the program writes
+// them: "yyyy年mm月dd日","hh時nn分ss秒",count. Such a line is read at fixed offsets straight into
+// a new record; anything else, and any line this turns down, goes through the general rules,
+// which have the final word.
+bool addWrittenHistoryRecord(std::string_view line, std::vector<HistoryRecord>& records) {
+    constexpr std::size_t kDateLen = 17, kTimeLen = 15;
+    constexpr std::size_t kTimeAt = 1 + kDateLen + 3, kCountAt = kTimeAt + kTimeLen + 2;
+    if (line.size() <= kCountAt || line[0] != '"' || line[kTimeAt - 3] != '"' ||
+        line[kTimeAt - 2] != ',' || line[kTimeAt - 1] != '"' || line[kCountAt - 2] != '"' ||
+        line[kCountAt - 1] != ',')
+        return false;
+    const std::string_view time = line.substr(kTimeAt, kTimeLen);
+    for (char c : time)
+        if (c == '"') return false;
+    const std::string_view countText = line.substr(kCountAt);
+    const auto count = plainWholeNumber(countText);
+    if (!count || *count < INT16_MIN || *count > INT16_MAX) return false;
+    const std::string_view date = line.substr(1, kDateLen);
+    const auto day = parseDate(date);
+    if (!day) return false;
+    records.emplace_back(
+        HistoryRecordOf{date, *day, time, static_cast<std::int16_t>(*count), countText});
+    return true;
+}
+
+void historyInto(std::string_view text, Loaded<HistoryRecord>& out) {
+    RecordSplitter splitter;
+    forEachLine(text, [&](std::string_view line) {
+        if (addWrittenHistoryRecord(line, out.records)) return;
+        HistoryRecord& record = out.records.emplace_back();
+        if (!splitter.split(line) || splitter.fields().size() != 3 ||
+            !fillHistoryRecord(splitter.fields(), record)) {
+            out.records.pop_back();
+            ++out.skipped;
+        }
+    });
+}
+
+void settingsInto(std::string_view text, Loaded<SettingsRecord>& out) {
+    parseRecordsInto(
+        text, 2,
+        [](const Fields& f, SettingsRecord& r) {
+            const auto on = int16Field(f[1]);
+            if (!on) return false;
+            r.label = std::string(f[0]);
+            r.helpTour = *on;
+            return true;
+        },
+        out);
+}
+
+void playSettingsInto(std::string_view text, Loaded<PlaySettings>& out) {
+    parseRecordsInto(
+        text, 3,
+        [](const Fields& f, PlaySettings& r) {
+            const auto launch = int16Field(f[0]);
+            const auto count = int16Field(f[1]);
+            const auto interval = numberField(f[2]);
+            if (!launch || !count || !interval || !(std::fabs(*interval) <= FLT_MAX)) return false;
+            r.launchMode = *launch;
+            r.countMode = *count;
+            r.interval = static_cast<float>(*interval);
+            return true;
+        },
+        out);
+}
+
+void quickHistoryInto(std::string_view text, Loaded<QuickRecord>& out) {
+    parseRecordsInto(
+        text, 4,
+        [](const Fields& f, QuickRecord& r) {
+            r.date = std::string(f[0]);
+            r.time = std::string(f[1]);
+            r.seconds = std::string(f[2]);
+            r.count = std::string(f[3]);
+            return true;
+        },
+        out);
+}
+
+}  // namespace
+
+Loaded<ItemRecord> parseItemList(std::string_view text) {
+    return parseWhole<ItemRecord>(text, itemListInto);
+}
+Loaded<HistoryRecord> parseHistory(std::string_view text) {
+    return parseWhole<HistoryRecord>(text, historyInto);
+}
+Loaded<SettingsRecord> parseSettings(std::string_view text) {
+    return parseWhole<SettingsRecord>(text, settingsInto);
+}
+Loaded<PlaySettings> parsePlaySettings(std::string_view text) {
+    return parseWhole<PlaySettings>(text, playSettingsInto);
+}
+Loaded<QuickRecord> parseQuickHistory(std::string_view text) {
+    return parseWhole<QuickRecord>(text, quickHistoryInto);
+}
+
+Loaded<ItemRecord> readItemList() {
+    // Opened as the upper-case spelling on purpose: the lookup finds the file in any case.
+    return readAndParse<ItemRecord>("項目一覧.TXT", itemListInto);
+}
+Loaded<HistoryRecord> readHistory(std::string_view itemName) {
+    return readAndParse<HistoryRecord>(historyFileName(itemName), historyInto);
+}
+Loaded<SettingsRecord> readSettings() {
+    return readAndParse<SettingsRecord>(kSettingsFile, settingsInto);
+}
+Loaded<PlaySettings> readPlaySettings() {
+    return readAndParse<PlaySettings>(kPlaySettingsFile, playSettingsInto);
+}
+Loaded<QuickRecord> readQuickHistory(std::string_view itemName) {
+    return readAndParse<QuickRecord>(quickFileName(itemName), quickHistoryInto);
+}
+
+IoResult appendItem(const ItemRecord& item) {
+    if (auto refused = refuseText(item.name)) return *refused;
+    IoResult refusal;
+    const auto bytes = encodeRecord(itemLine(item), refusal);
+    if (!bytes) return refusal;
+    return appendToFile(kItemListFile, *bytes);
+}
+
+IoResult rewriteItemList(const std::vector<ItemRecord>& items) {
+    std::string text;
+    for (const ItemRecord& item : items) {
+        if (auto refused = refuseText(item.name)) return *refused;
+        text += itemLine(item);
+    }
+    IoResult refusal;
+    const auto bytes = encodeRecord(text, refusal);
+    if (!bytes) return refusal;
+    return rewriteFile(kItemListFile, *bytes);
+}
+
+std::string encodeHistoryRecord(const LocalDateTime& when, std::int16_t count) {
+    // Digits and the date kanji always have a CP932 form.
+    const std::string line = stampFields(when) + "," + std::to_string(count) + "\r\n";
+    return encodeCp932(line).value_or(std::string());
+}
+
+IoResult appendHistory(std::string_view itemName, const LocalDateTime& when, std::int16_t count) {
+    if (auto refused = refuseFileStem(itemName)) return *refused;
+    return appendToFile(historyFileName(itemName), encodeHistoryRecord(when, count));
+}
+
+IoResult writeSettings(std::int16_t helpTour) {
+    const std::string line =
+        formatRecord({TextField{std::string(kSettingsLabel)}, std::int64_t{helpTour != 0 ? 1 : 0}});
+    IoResult refusal;
+    const auto bytes = encodeRecord(line, refusal);
+    if (!bytes) return refusal;
+    return rewriteFile(kSettingsFile, *bytes);
+}
+
+IoResult writePlaySettings(const PlaySettings& settings) {
+    if (!std::isfinite(settings.interval))
+        return IoResult::failure("間隔の値が正しくないため保存できません");
+    const std::string line = std::to_string(settings.launchMode) + "," +
+                             std::to_string(settings.countMode) + "," +
+                             floatText(settings.interval) + "\r\n";
+    return rewriteFile(kPlaySettingsFile, line);
+}
+
+IoResult appendQuick(std::string_view itemName, const LocalDateTime& when, std::int16_t seconds,
+                     double count) {
+    if (auto refused = refuseFileStem(itemName)) return *refused;
+    if (!std::isfinite(count)) return IoResult::failure("回数の値が正しくないため保存できません");
+    const std::string line =
+        stampFields(when) + "," + std::to_string(seconds) + "," + formatNumber(count) + "\r\n";
+    IoResult refusal;
+    const auto bytes = encodeRecord(line, refusal);
+    if (!bytes) return refusal;
+    return appendToFile(quickFileName(itemName), *bytes);
+}
+
+}  // namespace mitoran

@@ -15,7 +15,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     # The soak test measures memory growth, which the sanitizer's quarantine of freed memory
     # would swamp; the real-window suite times what a user sees, which the sanitizer slows. Both
     # run in the normal pass.
-    ctest --test-dir "$ROOT/build/sanitize" --output-on-failure -E '^(test_soak|e2e_desktop)$'
+    ctest --test-dir "$ROOT/build/sanitize" --output-on-failure -E '^(test_soak|e2e_desktop|e2e_compositors)$'
 
 else
     build test

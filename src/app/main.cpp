@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QWindow>
 #include <memory>
 
 #include "app/screens.h"
@@ -29,10 +30,23 @@ void useJapaneseFont() {
         }
 }
 
+// X11 window managers, docks and Xwayland compositors read WM_CLASS as Latin-1 text, and Qt
+// fills its class half with the application name, garbling a Japanese one. Qt takes that name
+// once, for the first window it makes, and keeps it for every later one: an ASCII name is set
+// for that moment only, and readers of the application name (the accessibility bus) still get
+// the program's own.
+void asciiWindowClass() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QApplication::setApplicationName(QStringLiteral("Mitoran"));
+    QWindow first;
+    first.create();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    asciiWindowClass();
     QApplication::setApplicationName(QStringLiteral("ミトラン"));
     // Every window and box shows the launcher's icon, and docks match the windows to the
     // launcher entry by the desktop file's name.

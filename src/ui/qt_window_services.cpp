@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "art/pictures.h"
 #include "ui/cue_player.h"
@@ -174,7 +175,6 @@ QtWindowServices::QtWindowServices() {
     started_.start();
     watchWindows();
 }
-QtWindowServices::~QtWindowServices() = default;
 
 MsgResult QtWindowServices::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                        MsgButtons buttons, QWidget* owner) {
@@ -307,6 +307,9 @@ void QtWindowServices::showWindow(QWidget* window) {
 namespace {
 constexpr const char* kTrayName = "waitingTray";
 constexpr const char* kTitleProperty = "titleBeforeWaiting";
+// Set while the window is minimised by our own doing. Qt on Wayland is never told that a window
+// was minimised (the protocol reports no such state): only the program knows it put it away.
+constexpr const char* kPutAwayProperty = "putAwayForWaiting";
 constexpr int kTrayWatchMs = 2000;
 
 QIcon programIcon(const QWidget* window) {
@@ -353,6 +356,7 @@ void iconifyWaiting(QWidget* window, const QString& when) {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->setWindowState(Qt::WindowMinimized);
+    window->setProperty(kPutAwayProperty, true);
 }
 
 }  // namespace
@@ -413,7 +417,11 @@ void QtWindowServices::bringUp(QWidget* window) {
         window->setProperty(kTitleProperty, QVariant());
     }
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (window->isMinimized() || !window->isVisible()) {
+    const bool putAway = window->property(kPutAwayProperty).toBool();
+    window->setProperty(kPutAwayProperty, QVariant());
+    // Already taken up by the user (from the task bar): nothing to undo.
+    const bool taken = putAway && QApplication::activeWindow() == window;
+    if (window->isMinimized() || !window->isVisible() || (putAway && !taken)) {
         // Compositors may refuse to un-minimise a window on its own request, but every one shows
         // a window mapped anew.
         window->hide();
@@ -422,7 +430,42 @@ void QtWindowServices::bringUp(QWidget* window) {
     }
     window->raise();
     window->activateWindow();
+    calledFor_ = window;
 }
+
+// Answers a click on our notification. The server names a notification by the id it returned
+// for it, and may send a token first that lets the window it brings up take the focus (Wayland
+// compositors give it to no window that asks without one).
+class NotificationClicks : public QObject {
+    Q_OBJECT
+  public:
+    explicit NotificationClicks(std::function<void(const QByteArray&)> clicked)
+        : clicked_(std::move(clicked)) {}
+    void sent(uint id) { ours_.append(id); }
+
+  public Q_SLOTS:
+    void activationToken(uint id, const QString& token) {
+        if (ours_.contains(id)) token_ = token.toUtf8();
+    }
+    void actionInvoked(uint id, const QString& key) {
+        if (!ours_.contains(id) || key != QLatin1String(kNotificationAction)) return;
+        // Once: GNOME's notification service passes on the shell's signal, and both reach us.
+        ours_.removeAll(id);
+        const QByteArray token = std::exchange(token_, QByteArray());
+        if (clicked_) clicked_(token);
+    }
+    void closed(uint id, uint) {
+        ours_.removeAll(id);
+        // A token arrives just before its action; one left over belongs to no click.
+        if (ours_.isEmpty()) token_.clear();
+    }
+
+  private:
+    static constexpr const char* kNotificationAction = "default";
+    std::function<void(const QByteArray&)> clicked_;
+    QList<uint> ours_;
+    QByteArray token_;
+};
 
 void QtWindowServices::notify(const QString& summary, const QString& body) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -430,24 +473,61 @@ void QtWindowServices::notify(const QString& summary, const QString& body) {
         trayMessage(summary, body);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    if (!clicks_) {
+        clicks_ = std::make_unique<NotificationClicks>(
+            [this](const QByteArray& token) { notificationClicked(token); });
+        // From whichever connection serves the notifications now: the server may be started
+        // on demand, or replaced.
+        bus.connect(QString(), path, service, QStringLiteral("ActivationToken"), clicks_.get(),
+                    SLOT(activationToken(uint, QString)));
+        bus.connect(QString(), path, service, QStringLiteral("ActionInvoked"), clicks_.get(),
+                    SLOT(actionInvoked(uint, QString)));
+        bus.connect(QString(), path, service, QStringLiteral("NotificationClosed"), clicks_.get(),
+                    SLOT(closed(uint, uint)));
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+    // The default action is a click on the notification itself; its label is shown by servers
+    // that list actions as buttons.
+    const QStringList actions{QStringLiteral("default"), QStringLiteral("画面を表示する")};
     call << QStringLiteral("ミトラン") << 0u << QStringLiteral("mitoran") << summary << body
-         << QStringList() << hints << -1;
+         << actions << hints << -1;
     // Not waited for: a notification service started on demand may take a while, and the prompt
     // is already up.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10'000), qApp);
+    QPointer<NotificationClicks> clicks = clicks_.get();
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [summary, body](QDBusPendingCallWatcher* w) {
-                         if (w->isError()) trayMessage(summary, body);
+                     [summary, body, clicks](QDBusPendingCallWatcher* w) {
+                         const QDBusPendingReply<uint> reply = *w;
+                         if (reply.isError())
+                             trayMessage(summary, body);
+                         else if (clicks)
+                             clicks->sent(reply.value());
                          w->deleteLater();
                      });
 }
+
+void QtWindowServices::notificationClicked(const QByteArray& token) {
+    QWidget* window = calledFor_ && calledFor_->isVisible() ? calledFor_.data() : frontWindow();
+    if (!window) return;
+    // Qt hands a token in this variable to the compositor with its next activation request.
+    // Without one a Wayland compositor ignores the request, but it still shows and focuses a
+    // window mapped anew, as it does at the end of the wait.
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window->setProperty(kPutAwayProperty, true);
+    bringUp(window);
+    // Unused where the window system takes no token (X11): no program started later inherits it.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+QtWindowServices::~QtWindowServices() = default;
 
 void QtWindowServices::endProcess(int exitCode) {
     // At once: no window's closing code runs, and no handler after this one. Every data write
@@ -457,3 +537,5 @@ void QtWindowServices::endProcess(int exitCode) {
 }
 
 }  // namespace mitoran
+
+#include "qt_window_services.moc"

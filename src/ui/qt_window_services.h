@@ -1,6 +1,8 @@
 #pragma once
 // The window services of the running program, on Qt Widgets.
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
 #include <random>
 
 #include "ui/window_services.h"
@@ -8,6 +10,7 @@
 namespace mitoran {
 
 class CuePlayer;
+class NotificationClicks;
 
 class QtWindowServices : public WindowServices {
   public:
@@ -45,9 +48,15 @@ class QtWindowServices : public WindowServices {
     void notify(const QString& summary, const QString& body) override;
 
   private:
+    // A click on our notification: the window brought up last comes up again, focused where
+    // the server gave a token.
+    void notificationClicked(const QByteArray& token);
+
     QElapsedTimer started_;
     std::mt19937 generator_;
     std::unique_ptr<CuePlayer> cues_;
+    std::unique_ptr<NotificationClicks> clicks_;
+    QPointer<QWidget> calledFor_;
 };
 
 }  // namespace mitoran

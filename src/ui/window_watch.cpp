@@ -1,7 +1,10 @@
 #include "ui/window_watch.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -9,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace mitoran {
 namespace {
@@ -18,6 +23,28 @@ QWidget* ownWindow(QObject* o) {
     if (!o->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(o);
     return w->isWindow() && w->windowType() == Qt::Window ? w : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// KWin and Plasma find an X11 window's desktop entry by this property, as they find a Wayland
+// window's by its app id; Qt sets only the app id. Without it KWin shows no name of ours.
+void nameDesktopEntry(QWidget* w) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+    if (!x11 || entry.isEmpty()) return;
+    xcb_connection_t* c = x11->connection();
+    static const xcb_atom_t property = internAtom(c, "_KDE_NET_WM_DESKTOP_FILE");
+    static const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    if (property == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), property,
+                        utf8, 8, static_cast<uint32_t>(entry.size()), entry.constData());
 }
 
 bool onScreen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
@@ -30,6 +57,14 @@ class WindowWatch : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
         if (type != QEvent::Show && type != QEvent::WindowActivate) return false;
+        // Before the window is mapped: the window manager reads the property as it takes the
+        // window on. Boxes too, which task switchers list.
+        if (type == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() &&
+                (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                nameDesktopEntry(window);
+        }
         QWidget* w = ownWindow(watched);
         if (!w) return false;
         if (type == QEvent::Show && !event->spontaneous()) placeCentred(w);

@@ -225,5 +225,28 @@ TEST(QtWindowServices, AWaitingWindowIsPutAwayAndBroughtUpWithItsTitleBack) {
     }
 }
 
+// Wayland compositors tell Qt nothing of minimising: the window reads as normal all along, and only
+// a new mapping brings it back. Counted here as the hide and show that make one.
+TEST(QtWindowServices, AWindowPutAwayIsMappedAnewEvenWhereItReadsAsNormal) {
+    struct Mappings : QObject {
+        int hidden = 0, shown = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) ++hidden;
+            if (e->type() == QEvent::Show) ++shown;
+            return false;
+        }
+    } mappings;
+    QtWindowServices s;
+    QWidget w;
+    s.presentWaiting(&w, QStringLiteral("19:35"), nullptr, nullptr);
+    w.setWindowState(Qt::WindowNoState);
+    w.installEventFilter(&mappings);
+    s.bringUp(&w);
+    EXPECT_EQ(mappings.hidden, 1);
+    EXPECT_EQ(mappings.shown, 1);
+    s.bringUp(&w);  // already up: left as it is
+    EXPECT_EQ(mappings.shown, 1);
+}
+
 }  // namespace
 }  // namespace mitoran

@@ -193,6 +193,7 @@ class Desktop:
                 try:
                     d.wait_until("the prompt to come up after the click", up, 5)
                 finally:
+                    time.sleep(1)  # its first frame drawn
                     shot = shell.screenshot(f"{shell.name}-{platform}-clicked-again")
                     print(f"  after the click: {self.mine(proc.pid)} ({shot})", file=sys.stderr)
                 print(f"  a click on the notification brought it up again in "

@@ -192,12 +192,12 @@ class Desktop:
             with self.subTest("a click on the notification brings the prompt up focused"):
                 try:
                     d.wait_until("the prompt to come up after the click", up, 5)
+                    print(f"  a click on the notification brought it up again in "
+                          f"{time.monotonic() - clicked:.2f} s", file=sys.stderr)
                 finally:
                     time.sleep(1)  # its first frame drawn
                     shot = shell.screenshot(f"{shell.name}-{platform}-clicked-again")
                     print(f"  after the click: {self.mine(proc.pid)} ({shot})", file=sys.stderr)
-                print(f"  a click on the notification brought it up again in "
-                      f"{time.monotonic() - clicked:.2f} s", file=sys.stderr)
                 self.assertEqual(d.snapshot(folder), before)
 
 

@@ -11,7 +11,9 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
+import sys
 import time
 from pathlib import Path
 
@@ -119,22 +121,30 @@ class Compositor:
         return self
 
     def spawn(self, args, log, env=None, **kw):
-        with open(self.folder / log, "w") as out:
+        """Starts a process in a process group of its own, so that what it starts in turn
+        (Xwayland, services) ends with it."""
+        with open(self.folder / log, "a") as out:
             p = subprocess.Popen(args, env=env or self.base_env(), stdout=out,
-                                 stderr=subprocess.STDOUT, **kw)
+                                 stderr=subprocess.STDOUT, start_new_session=True, **kw)
         self.procs.append(p)
         return p
 
-    def stop(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-        for p in reversed(self.procs):
+    def end(self, p):
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(p.pid, sig)
+            except ProcessLookupError:
+                pass
             try:
                 p.wait(5)
+                return
             except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+                continue
+        p.wait()
+
+    def stop(self):
+        for p in reversed(self.procs):
+            self.end(p)
 
     def log(self, name):
         path = self.folder / name
@@ -157,7 +167,7 @@ class Compositor:
         # xev reports every key it is given.
         proc = subprocess.Popen(["xev", "-geometry", "1000x700+40+40", "-event", "keyboard"],
                                 env=self.client_env("xcb"), stdout=open(typed, "w"),
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL, start_new_session=True)
         self.procs.append(proc)
         return proc, "Event Tester", lambda: len(re.findall(r"KeyPress event.*\n.*\n.*keysym 0xff0d, Return",
                                             typed.read_text()))
@@ -198,10 +208,22 @@ class GnomeShell(Compositor):
         d.wait_until("the private system bus", system_bus.exists, 10)
         env = self.base_env()
         env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
-        self.shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-                                 "1280x800", "--wayland-display", self.socket, "--unsafe-mode"],
-                                "gnome-shell.log", env=env)
-        d.wait_until("GNOME Shell to answer", lambda: self.eval("true") is True, 60)
+        # Now and then (two starts in about twenty here) the shell hangs on start-up in a child
+        # it forked that never gets to run its program; a new start gets past it.
+        for attempt in range(1, 4):
+            self.shell = self.spawn(["gnome-shell", "--headless", "--wayland",
+                                     "--virtual-monitor", "1280x800", "--wayland-display",
+                                     self.socket, "--unsafe-mode"], "gnome-shell.log", env=env)
+            try:
+                d.wait_until("GNOME Shell to answer", lambda: self.eval("true") is True, 45)
+                break
+            except AssertionError:
+                print(f"GNOME Shell did not answer (start {attempt}):\n"
+                      + self.log("gnome-shell.log")[-3000:], file=sys.stderr)
+                self.end(self.shell)
+                self.procs.remove(self.shell)
+                if attempt == 3:
+                    raise
         # A new session opens on the overview, where no window has the focus: the desktop as the
         # user works on it.
         d.wait_until("the shell's start-up", lambda: self.eval("Main.layoutManager._startingUp") is False, 30)

@@ -5,7 +5,6 @@ Run by run_compositors.sh, one desktop per session bus:
     dbus-run-session -- python3 -m unittest compositor_scenarios.Gnome
 """
 
-import os
 import subprocess
 import sys
 import time
@@ -19,8 +18,9 @@ import desktop as d
 CUT = "全ての項目をカットします"
 START = "開始 （次のスタンバイ）"
 NOTICE = ("ミトラン", "トレーニングを開始します。")
-# The names the desktop entry gives; the shells pick one by the session's language.
-ENTRY_NAMES = {"ミトラン", "Mitoran"}
+# The names the desktop entry gives (the shells pick one by the session's language), and the
+# entry's own name, which KWin shows for the window.
+NAMES = {"ミトラン", "Mitoran", "jp.mitoran.Mitoran"}
 RETURN = 0xFF0D  # X keysym
 
 
@@ -31,7 +31,7 @@ def press(frame, **what):
 
 
 def readable(name):
-    return bool(name) and "ã" not in name and "\ufffd" not in name
+    return name in NAMES
 
 
 class Desktop:
@@ -176,8 +176,8 @@ class Desktop:
         with self.subTest("the notification and the window name the program readably"):
             self.assertTrue(all(readable(n["app"]) for n in notes), notes)
             shown = [w["app"] for w in self.mine(proc.pid)]
-            print(f"  the shell names it {shown}, WM_CLASS {[w['wm_class'] for w in self.mine(proc.pid)]}",
-                  file=sys.stderr)
+            classes = [w["wm_class"] for w in self.mine(proc.pid)]
+            print(f"  the shell names it {shown}, WM_CLASS {classes}", file=sys.stderr)
             self.assertTrue(shown and all(readable(a) for a in shown), shown)
             # Docks and X11 shells read WM_CLASS as Latin-1 text.
             self.assertTrue(all(w["wm_class"].isascii() for w in self.mine(proc.pid)))

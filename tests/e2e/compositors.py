@@ -55,7 +55,8 @@ def _xwayland_display(parent_pid):
     """The display number Xwayland was started with by the compositor `parent_pid`."""
     for proc in Path("/proc").iterdir():
         try:
-            if not proc.name.isdigit() or int(proc.joinpath("stat").read_text().split()[3]) != parent_pid:
+            if (not proc.name.isdigit()
+                    or int(proc.joinpath("stat").read_text().split()[3]) != parent_pid):
                 continue
             args = proc.joinpath("cmdline").read_bytes().decode().split("\0")
         except (OSError, ValueError, IndexError):
@@ -169,8 +170,8 @@ class Compositor:
                                 env=self.client_env("xcb"), stdout=open(typed, "w"),
                                 stderr=subprocess.DEVNULL, start_new_session=True)
         self.procs.append(proc)
-        return proc, "Event Tester", lambda: len(re.findall(r"KeyPress event.*\n.*\n.*keysym 0xff0d, Return",
-                                            typed.read_text()))
+        returns = r"KeyPress event.*\n.*\n.*keysym 0xff0d, Return"
+        return proc, "Event Tester", lambda: len(re.findall(returns, typed.read_text()))
 
     # What each shell answers, overridden below.
     def windows(self):
@@ -226,9 +227,11 @@ class GnomeShell(Compositor):
                     raise
         # A new session opens on the overview, where no window has the focus: the desktop as the
         # user works on it.
-        d.wait_until("the shell's start-up", lambda: self.eval("Main.layoutManager._startingUp") is False, 30)
+        d.wait_until("the shell's start-up",
+                     lambda: self.eval("Main.layoutManager._startingUp") is False, 30)
         d.wait_until("the overview to close", lambda: self.eval(
-            "Main.overview.hide(), Main.overview.visible || Main.overview.animationInProgress") is False, 10)
+            "Main.overview.hide(), Main.overview.visible || Main.overview.animationInProgress"
+        ) is False, 10)
         # A login session starts the shell's notification service; here it is ours to start.
         if not owned("org.freedesktop.Notifications"):
             self.spawn(["gjs", "/usr/share/gnome-shell/org.gnome.Shell.Notifications"],
@@ -332,11 +335,12 @@ class KWin(Compositor):
             "#!/bin/sh\n"
             "exec python3 -c 'import json, os, sys; print(json.dumps({\"app\": "
             "os.environ[\"DUNST_APP_NAME\"], \"summary\": os.environ[\"DUNST_SUMMARY\"], "
-            "\"body\": os.environ[\"DUNST_BODY\"]}))' >>" + str(self.folder / "notifications.jsonl") + "\n")
+            "\"body\": os.environ[\"DUNST_BODY\"]}))' >>"
+            + str(self.folder / "notifications.jsonl") + "\n")
         log_script.chmod(0o755)
         config = self.folder / "dunstrc"
-        config.write_text(f"[global]\n    layer = overlay\n[everything]\n    script = {log_script}\n"
-                          "    timeout = 0\n")
+        config.write_text("[global]\n    layer = overlay\n"
+                          f"[everything]\n    script = {log_script}\n    timeout = 0\n")
         self.spawn(["dunst", "-config", str(config)], "dunst.log", env=env)
         d.wait_until("dunst", lambda: owned("org.freedesktop.Notifications"), 20)
         self._scripts = 0
@@ -369,7 +373,8 @@ class KWin(Compositor):
             wm_class: c.resourceClass, app: c.desktopFileName})) END);""")
 
     def focus(self, title):
-        return self.script(f"""const c = workspace.clientList().find(c => c.caption === {json.dumps(title)});
+        return self.script(f"""const c = workspace.clientList()
+                .find(c => c.caption === {json.dumps(title)});
             if (c) workspace.activeClient = c;
             OUT(!!c END);""")
 

@@ -306,6 +306,7 @@ void QtWindowServices::showWindow(QWidget* window) {
 
 namespace {
 constexpr const char* kTrayName = "waitingTray";
+constexpr const char* kWatchName = "waitingWatch";
 constexpr const char* kTitleProperty = "titleBeforeWaiting";
 constexpr int kTrayWatchMs = 2000;
 
@@ -326,11 +327,10 @@ void trayMessage(const QString& summary, const QString& body) {
     QTimer::singleShot(15'000, tray, &QObject::deleteLater);
 }
 
-// Ends the icon's part in the wait: no later wait or bring-up finds it, its watch stops, and it
-// goes after `delayMs`, or at once for 0.
+// Ends the icon's part in the wait: no later wait, look or bring-up finds it, and it goes after
+// `delayMs`, or at once for 0.
 void retireTray(QSystemTrayIcon* tray, int delayMs) {
     tray->setObjectName(QString());
-    if (auto* watch = tray->findChild<QTimer*>()) watch->stop();
     const auto remove = [tray] {
         tray->hide();
         tray->deleteLater();
@@ -355,16 +355,9 @@ void iconifyWaiting(QWidget* window, const QString& when) {
     window->setWindowState(Qt::WindowMinimized);
 }
 
-}  // namespace
-
-void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
-                                      std::function<void()> startNow, std::function<void()> quit) {
-    if (!window) return;
-    const QString when = startTime + QStringLiteral(" にトレーニングを開始します");
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        iconifyWaiting(window, when);
-        return;
-    }
+// Hidden behind a tray icon whose click or menu starts the round at once.
+void trayWaiting(QWidget* window, const QString& when, const std::function<void()>& startNow,
+                 const std::function<void()>& quit) {
     window->hide();
     delete window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName));
     auto* tray = new QSystemTrayIcon(programIcon(window), window);
@@ -387,20 +380,45 @@ void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                 if (startNow) startNow();
         });
-    // A panel that ends or crashes takes the icon with it, and Qt tells no one: without a look
-    // now and then the waiting screen could be reached by no one until its time.
-    auto* watch = new QTimer(tray);
-    QObject::connect(watch, &QTimer::timeout, tray, [tray, window, when] {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) return;
-        retireTray(tray, 0);
+    tray->show();
+}
+
+}  // namespace
+
+void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
+                                      std::function<void()> startNow, std::function<void()> quit) {
+    if (!window) return;
+    const QString when = startTime + QStringLiteral(" にトレーニングを開始します");
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        trayWaiting(window, when, startNow, quit);
+    else
         iconifyWaiting(window, when);
+    // A panel that ends or crashes takes the icon with it, and one that starts, or starts again,
+    // calls no one: Qt tells of neither. A look now and then keeps the waiting screen where the
+    // user can reach it and expects it: in the tray while there is one, else in the task bar.
+    delete window->findChild<QTimer*>(QLatin1String(kWatchName));
+    auto* watch = new QTimer(window);
+    watch->setObjectName(QLatin1String(kWatchName));
+    QObject::connect(watch, &QTimer::timeout, window, [window, when, startNow, quit] {
+        auto* tray = window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName));
+        if (QSystemTrayIcon::isSystemTrayAvailable() == (tray != nullptr)) return;
+        if (tray) {
+            retireTray(tray, 0);
+            iconifyWaiting(window, when);
+        } else {
+            trayWaiting(window, when, startNow, quit);
+        }
     });
     watch->start(kTrayWatchMs);
-    tray->show();
 }
 
 void QtWindowServices::bringUp(QWidget* window) {
     if (!window) return;
+    if (auto* watch = window->findChild<QTimer*>(QLatin1String(kWatchName))) {
+        watch->setObjectName(QString());
+        watch->stop();
+        watch->deleteLater();
+    }
     if (auto* tray = window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName))) {
         // Not at once: this may run in the icon's own click handler, and the second click of a
         // double click must still find the icon. Landing on the panel beneath instead, it is the

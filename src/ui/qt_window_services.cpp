@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -310,6 +311,30 @@ constexpr const char* kWatchName = "waitingWatch";
 constexpr const char* kTitleProperty = "titleBeforeWaiting";
 constexpr int kTrayWatchMs = 2000;
 
+// Whether a panel shows icons over D-Bus (KDE Plasma, GNOME's AppIndicator extension, Xfce): its
+// watcher runs and has a host.
+bool statusNotifierHost() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierWatcher")
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+// Qt 6.4 settles at its first look in a run whether its tray icons go over D-Bus, and outside X11
+// that is the only tray there is: a first look while the panel was starting or restarting would
+// leave the program without a tray for the whole run. There Qt is asked only while a panel runs.
+bool trayAvailable() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && !statusNotifierHost())
+        return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 QIcon programIcon(const QWidget* window) {
     if (!window->windowIcon().isNull()) return window->windowIcon();
     return pictures::appIcon();
@@ -317,7 +342,7 @@ QIcon programIcon(const QWidget* window) {
 
 // Shows a balloon from a tray icon of its own, for when no notification service answers.
 void trayMessage(const QString& summary, const QString& body) {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!trayAvailable()) {
         std::fprintf(stderr, "mitoran: %s\n", qPrintable(body));
         return;
     }
@@ -389,7 +414,7 @@ void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
                                       std::function<void()> startNow, std::function<void()> quit) {
     if (!window) return;
     const QString when = startTime + QStringLiteral(" にトレーニングを開始します");
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (trayAvailable())
         trayWaiting(window, when, startNow, quit);
     else
         iconifyWaiting(window, when);
@@ -401,7 +426,7 @@ void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
     watch->setObjectName(QLatin1String(kWatchName));
     QObject::connect(watch, &QTimer::timeout, window, [window, when, startNow, quit] {
         auto* tray = window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName));
-        if (QSystemTrayIcon::isSystemTrayAvailable() == (tray != nullptr)) return;
+        if (trayAvailable() == (tray != nullptr)) return;
         if (tray) {
             retireTray(tray, 0);
             iconifyWaiting(window, when);

@@ -1,7 +1,11 @@
+import contextlib
 import datetime
+import os
+import subprocess
 import sys
 import time
 import unittest
+from pathlib import Path
 
 import pyatspi
 
@@ -10,6 +14,38 @@ import sni
 import test_tray
 
 from test_tray import START, TOLD, WAITING
+
+CUT = "全ての項目をカットします"
+
+
+@contextlib.contextmanager
+def wayland():
+    """A Wayland compositor of its own (weston, headless) while the block runs; programs started
+    in the block run natively on it."""
+    socket = f"wayland-sni-{os.getpid()}"
+    saved = {k: os.environ.get(k) for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+    with open(d.TMP / "weston.log", "w") as log:
+        proc = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                                 "--width=1280", "--height=800"], stdout=log,
+                                stderr=subprocess.STDOUT)
+    try:
+        d.wait_until("weston's socket",
+                     lambda: (Path(os.environ["XDG_RUNTIME_DIR"]) / socket).exists())
+        os.environ.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+        yield
+    finally:
+        for k, v in saved.items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
+        proc.kill()
+        proc.wait()
+
+
+def showing_with(prog, **what):
+    """A probe: the program's showing window that holds a control of that kind, or None."""
+    return lambda: next((f for f in prog.frames() if d.find(f, **what)), None)
 
 
 class StatusNotifierWait(unittest.TestCase):
@@ -98,9 +134,9 @@ class StatusNotifierWait(unittest.TestCase):
                     self.comes_up(prog, again)
 
     def test_a_tray_that_comes_during_the_wait_takes_the_prompt(self):
-        """The panel starts after the wait began. It is an XEmbed tray here: Qt 6.4 settles at its
-        first look in a process whether it uses a D-Bus tray, and does not see one that comes
-        later."""
+        """The panel starts after the wait began. It is an XEmbed tray here: on X11 Qt 6.4 settles
+        at its first look in a process whether it uses a D-Bus tray, and does not see one that
+        comes later."""
         with d.start("0,0,1") as prog:
             _, frame = prog.cut_to_home()
             d.click_on(d.find(frame, pyatspi.ROLE_PUSH_BUTTON, name=START))
@@ -112,6 +148,31 @@ class StatusNotifierWait(unittest.TestCase):
                 time.sleep(d.SETTLE)  # a user sees the icon before clicking it
                 d.click(*icon[0].centre)
                 self.comes_up(prog, tray)
+
+    def test_natively_on_wayland_a_tray_that_comes_after_the_wait_began_is_used(self):
+        """Outside X11 the tray over D-Bus is the only one. The wait begins before the panel's
+        tray runs (starting, or restarting after a crash); once it runs the icon is in it."""
+        with wayland(), d.start("0,0,1") as prog:
+            prompt = d.wait_until("the prompt", showing_with(prog, description=CUT))
+            time.sleep(d.SETTLE)
+            d.find(prompt, description=CUT).queryAction().doAction(0)
+            home = d.wait_until("the home screen", showing_with(
+                prog, role=pyatspi.ROLE_PUSH_BUTTON, name=START))
+            time.sleep(d.SETTLE)
+            before = datetime.datetime.now()
+            d.find(home, pyatspi.ROLE_PUSH_BUTTON, name=START).queryAction().doAction(0)
+            after = datetime.datetime.now()
+            gone = showing_with(prog, role=pyatspi.ROLE_PUSH_BUTTON, name=START)
+            d.wait_until("the home screen to go", lambda: not gone(), 5)
+            time.sleep(1)
+            with sni.tray() as tray:
+                icon = d.wait_until("the icon in the tray", lambda: tray.icons(prog.pid), 5)
+                self.assertEqual(len(icon), 1)
+                self.assertIn(icon[0].tool_tip, {WAITING.format(t + datetime.timedelta(seconds=60))
+                                                 for t in (before, after)})
+                icon[0].activate()
+                d.wait_until("the prompt to come up", showing_with(prog, description=CUT), 5)
+                d.wait_until("the icon to leave the tray", lambda: not tray.icons(prog.pid), 3)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "ui/grid_view.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -242,6 +243,12 @@ void GridView::setColumnWidthTwips(int col, int twips) {
     setColumnWidth(col, w);
     if (frozen_) frozen_->setColumnWidth(col, w);
     updateFrozenGeometry();
+}
+
+int GridView::twipsFitting(int twips, const QString& widest) const {
+    const int needed = QFontMetrics(font()).horizontalAdvance(widest) + 12;
+    const double twipsPerPixel = 15.0 * 96.0 / std::max(1, logicalDpiX());
+    return std::max(twips, static_cast<int>(std::ceil(needed * twipsPerPixel)));
 }
 
 void GridView::setColumnCentred(int col) { model_->setCentred(col); }

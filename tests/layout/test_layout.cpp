@@ -420,7 +420,7 @@ class Layout : public ::testing::TestWithParam<FontCase> {
   protected:
     void SetUp() override {
         const FontCase font = GetParam();
-        if (*font.family && !QFontDatabase::families(QFontDatabase::Japanese).contains(font.family))
+        if (*font.family && !QFontDatabase::families().contains(font.family))
             GTEST_SKIP() << font.family << " is not installed";
         const QFont original = QApplication::font();
         saved_ = original;
@@ -508,6 +508,13 @@ class Layout : public ::testing::TestWithParam<FontCase> {
         }
         click(home, "cmdToday");
         expectReadable(home, QStringLiteral("today panel"));
+        // The day with the most recent sets: its rows fill the grid, dates included.
+        if (auto* date = home->findChild<QComboBox*>("cboDate"); date && date->count() > 0) {
+            date->setCurrentIndex(date->count() - 1);
+            emit date->activated(date->count() - 1);
+            settle();
+            expectReadable(home, QStringLiteral("today panel, ") + date->currentText());
+        }
         click(home, "cmdQuick");
         expectReadable(home, QStringLiteral("quick panel"));
         click(home, "cmdGraph");
@@ -678,7 +685,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, Layout,
                          ::testing::Values(FontCase{"", 0}, FontCase{"IPAGothic", 0},
                                            FontCase{"IPAPGothic", 0}, FontCase{"IPAGothic", 11},
                                            FontCase{"Noto Sans CJK JP", 0},
-                                           FontCase{"Noto Sans CJK JP", 11}),
+                                           FontCase{"Noto Sans CJK JP", 11},
+                                           // Latin letters and digits of its own, Japanese
+                                           // from the system's fallback
+                                           FontCase{"DejaVu Sans", 0}, FontCase{"DejaVu Sans", 12}),
                          caseName);
 
 }  // namespace

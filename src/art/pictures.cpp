@@ -169,7 +169,7 @@ QIcon drawnOnce() {
 QIcon arrowIcon(const QColor& face) {
     // Styles paint a button's face as a gradient around its palette colour, lighter at the top.
     const QColor base = face.isValid() ? face : QColor(Qt::white);
-    QColor fill = readableOn(kArrowBlue, base.lighter(140));
+    QColor fill = readableOn(kArrowBlue, base.lighter(150));
     fill = readableOn(fill, base.darker(115));
     // One icon per colour: a run meets the light and the dark face at most.
     static auto* const icons = new std::map<QRgb, QIcon>();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -254,13 +255,18 @@ int GridView::twipsFitting(int twips, const QString& widest) const {
 void GridView::setColumnCentred(int col) { model_->setCentred(col); }
 
 void GridView::setHeadings(std::initializer_list<Heading> headings) {
-    int col = 0;
+    int col = 0, total = 0;
     for (const Heading& h : headings) {
         setColumnWidthTwips(col, h.twips);
         setText(0, col, QString::fromUtf8(h.text));
         setColumnCentred(col);
+        total += columnWidth(col);
         ++col;
     }
+    // Columns widened for a wider font would push the last ones out of view: the grid keeps room
+    // for every column of its design, and its vertical scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setMinimumWidth(std::max(minimumWidth(), total + 2 * frameWidth() + scrollBar));
 }
 
 void GridView::setFixedColumns(int cols) {

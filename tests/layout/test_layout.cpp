@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -206,6 +207,13 @@ void checkGrid(const GridView* grid, QStringList& problems) {
     const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0) continue;
+        const int right = grid->columnViewportPosition(c) + grid->columnWidth(c);
+        if (right > grid->viewport()->width() && grid->horizontalScrollBar()->value() == 0)
+            problems << QStringLiteral("%1 column %2 ends at %3, out of the %4 in view")
+                            .arg(describe(grid))
+                            .arg(c)
+                            .arg(right)
+                            .arg(grid->viewport()->width());
         const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         if (!header->isHidden() && !title.isEmpty()) {
             const QSize needed =

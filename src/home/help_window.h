@@ -28,8 +28,9 @@ class HelpWindow : public QTextBrowser {
     // band keeps a text colour of its own. The file itself stays as it is for web browsers.
     static QString inColours(const QString& html, const QPalette& palette);
 
-  protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+  protected:
     void changeEvent(QEvent* event) override;
 
   private:

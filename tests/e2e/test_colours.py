@@ -82,8 +82,8 @@ class Picture:
     """The whole screen as the X server holds it, in desktop coordinates."""
 
     def __init__(self, name):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
-                              check=True).stdout
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
         fields, at = [], 0
         while len(fields) < 4:  # P6, width, height, maximum; comments are not written
             while data[at:at + 1].isspace():
@@ -96,11 +96,11 @@ class Picture:
         self.width, self.height = int(fields[1]), int(fields[2])
         assert fields[0] == b"P6" and fields[3] == b"255", fields
         self.data = data[at + 1:]
-        path = d.TMP / f"{name}.ppm"
-        path.write_bytes(data)
-        # Kept as PNG for a person to look at (E2E_KEEP=1).
-        subprocess.run(["convert", str(path), str(d.TMP / f"{name}.png")], check=False)
-        path.unlink()
+        if os.environ.get("E2E_KEEP"):  # kept as PNG for a person to look at
+            path = d.TMP / f"{name}.ppm"
+            path.write_bytes(data)
+            subprocess.run(["convert", str(path), str(d.TMP / f"{name}.png")], check=False)
+            path.unlink()
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/pctm.h"
@@ -256,8 +257,29 @@ bool frmMain::hsbKaisu_KeyPress(int key) {
     return true;
 }
 
-bool frmMain::keysGuarded() const {
-    return services().monotonicSeconds() - activatedAt_ < kKeyGuardSeconds;
+namespace {
+// The system's monotonic clock in milliseconds, the clock of key times on X11 (the X server's
+// time) and on Wayland (the compositor's).
+qint64 systemMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+bool frmMain::keysGuarded(const QEvent* event) const {
+    if (services().monotonicSeconds() - activatedAt_ < kKeyGuardSeconds) return true;
+    // A key typed into another program just before the screen came up, or just after, may reach
+    // it late: a window mapped anew is busy drawing itself first. When it was typed says more
+    // than when it is handled. Key times are 32-bit milliseconds; one far from now is not on this
+    // clock (a synthetic event) and tells nothing.
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const qint64 now = systemMs();
+    const auto age =
+        static_cast<qint32>(static_cast<quint32>(now) - static_cast<quint32>(key->timestamp()));
+    if (age < 0 || age > kKeyAgeTrustedMs) return false;
+    const qint64 typedAt = now - age;
+    return typedAt < activatedAtMs_ + static_cast<qint64>(kKeyGuardSeconds * 1000);
 }
 
 bool frmMain::event(QEvent* event) {
@@ -268,17 +290,19 @@ bool frmMain::event(QEvent* event) {
         awaySince_ = services().monotonicSeconds();
     if (event->type() == QEvent::WindowActivate) {
         activatedAt_ = services().monotonicSeconds();
+        activatedAtMs_ = systemMs();
         // The user took the waiting screen up before its time: the wait is over for them. Not
         // so the window manager's own answer to the mapping that puts the screen away, which may
         // focus it and report it normal for a moment before it iconifies it.
         if (waiting_ && !isMinimized() && activatedAt_ - awaySince_ >= kAwaySettleSeconds) comeUp();
     }
-    if (event->type() == QEvent::KeyPress && keysGuarded()) return true;
+    if (event->type() == QEvent::KeyPress && keysGuarded(event)) return true;
     return QWidget::event(event);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && keysGuarded()) return true;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && keysGuarded(event))
+        return true;
     if (watched == ui->hsbKaisu && event->type() == QEvent::KeyPress)
         return hsbKaisu_KeyPress(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);

@@ -65,13 +65,16 @@ class frmMain : public QWidget {
     // Static: it runs after the round ended, when the screen may already be gone.
     static void showStepHelp(int position);
     void launchDelayEnded();
-    // Within kKeyGuardSeconds of the last activation.
-    bool keysGuarded() const;
+    // A key press handled within kKeyGuardSeconds of the last activation, or typed by then.
+    bool keysGuarded(const QEvent* keyPress) const;
 
     std::unique_ptr<ServiceTimer> launchTimer_;
     bool waiting_ = false;         // put away until the launch delay ends or the user takes it
     double activatedAt_ = -1.0e9;  // monotonic second of the last activation
-    double awaySince_ = 0;         // monotonic second the screen was put away
+    qint64 activatedAtMs_ = 0;     // the same on the system's clock, as key times are
+    // Key times within this of now are taken to be on the system's clock.
+    static constexpr qint32 kKeyAgeTrustedMs = 10'000;
+    double awaySince_ = 0;  // monotonic second the screen was put away
     // Long enough for the window manager to have answered the mapping that puts it away.
     static constexpr double kAwaySettleSeconds = 2.0;
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -311,6 +313,16 @@ TEST_F(SessionScreen, KeysRightAfterEachActivationDoNothingButAClickWorks) {
         EXPECT_EQ(bar()->value(), c.value) << c.after << " " << c.key;
     }
     EXPECT_EQ(TempFolder::read("腕立て.txt"), record("2024年03月07日", "21時05分09秒", 9));
+
+    // Handled late, but typed (by the window system's clock, the system's monotonic one) right at
+    // the activation: a screen busy drawing itself handles the keys typed meanwhile afterwards.
+    activateAndWait(0.81);
+    QKeyEvent late(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    late.setTimestamp(static_cast<quint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count()));
+    QCoreApplication::sendEvent(bar(), &late);
+    EXPECT_EQ(PCTM.RoundPosition, 2);
 
     activateAndWait(0);
     QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);

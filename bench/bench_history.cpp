@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "bench_app.h"
 #include "data/data_files.h"
 #include "data/file_io.h"
 #include "history/frmGraph.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/grid_view.h"

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/pctm.h"
 #include "bench_app.h"
 #include "data/cp932.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "home/home_figures.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/qt_window_services.h"

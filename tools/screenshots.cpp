@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "art/pictures.h"
@@ -19,6 +18,7 @@
 #include "home/frmSettei.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 
 using namespace mitoran;

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/pctm.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "ui/window_services.h"
 
 namespace mitoran::screens {

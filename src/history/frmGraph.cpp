@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
+#include "state/pctm.h"
 #include "ui/keyboard.h"
 #include "ui/label_width.h"
 #include "ui/qt_text.h"

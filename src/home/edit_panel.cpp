@@ -3,10 +3,10 @@
 #include <QBoxLayout>
 #include <string>
 
-#include "app/pctm.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/play_modes_editor.h"
+#include "state/pctm.h"
 #include "ui_edit_panel.h"
 
 namespace mitoran {

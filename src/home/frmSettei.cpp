@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "art/pictures.h"
 #include "data/data_files.h"
@@ -20,6 +19,7 @@
 #include "home/help_window.h"
 #include "home/launch_delay.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_frmSettei.h"

@@ -4,11 +4,11 @@
 #include <QSignalBlocker>
 #include <utility>
 
-#include "app/pctm.h"
 #include "home/edit_panel_common.h"
 #include "home/item_files.h"
 #include "home/item_validation.h"
 #include "home/restore_dialog.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_history_clearing.h"

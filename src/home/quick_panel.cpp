@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "art/pictures.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "data/file_io.h"
 #include "data/records.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_quick_panel.h"

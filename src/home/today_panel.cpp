@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "home/day_statistics.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_today_panel.h"

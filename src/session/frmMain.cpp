@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "art/pictures.h"
 #include "data/data_files.h"
@@ -20,6 +19,7 @@
 #include "home/launch_delay.h"
 #include "session/history_analysis.h"
 #include "session/prompt_counts.h"
+#include "state/pctm.h"
 #include "ui/label_width.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"

@@ -12,11 +12,11 @@
 #include <map>
 #include <regex>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "app/pctm.h"
 #include "app/screens.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
+#include "state/pctm.h"
 #include "support/history_records.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"

@@ -12,11 +12,11 @@
 #include <map>
 #include <memory>
 
-#include "app/pctm.h"
 #include "home/edit_panel.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/restore_dialog.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/pctm.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/play_modes_editor.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"

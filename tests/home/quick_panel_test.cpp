@@ -12,8 +12,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"

@@ -37,7 +37,6 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "home/edit_panel.h"
@@ -45,6 +44,7 @@
 #include "home/item_list_editor.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"

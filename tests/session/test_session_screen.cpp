@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/grid_view.h"

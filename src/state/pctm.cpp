@@ -1,4 +1,4 @@
-#include "app/pctm.h"
+#include "state/pctm.h"
 
 #include <QString>
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/registered_items.h"
 #include "data/data_files.h"
 #include "history/history_detail.h"
 #include "session/history_analysis.h"
+#include "state/registered_items.h"
 
 namespace mitoran {
 

@@ -58,8 +58,7 @@ void EditPanel::open() {
     // clang-format on
     std::string message;
     for (const char* line : lines) message += std::string(line) + "\r\n\r\n";
-    PCTM.HelpTourMessage = message;
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(message);
 }
 
 }  // namespace mitoran

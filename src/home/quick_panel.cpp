@@ -106,7 +106,7 @@ void QuickPanel::open() {
     services().processEvents();
 
     // clang-format off
-    PCTM.HelpTourMessage =
+    const char* const HelpTourMessage =
         "これは何秒間に何回こなすことができるか…という、\r\n"
         "ちょっと前に「筋肉番付」というテレビ番組でやっていた\r\n"
         "「クイックマッスル」にトライできる機能です。（クイックマッスル＝３分間腕立て）\r\n"
@@ -123,7 +123,7 @@ void QuickPanel::open() {
         "⑤秒数がゼロになりますと回数入力の画面が表示されますのでカウントした回数を登録します。\r\n"
         "⑥実施した日付と時間、回数が保存されます。\r\n";
     // clang-format on
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(HelpTourMessage);
 }
 
 void QuickPanel::tell(const std::string& text) {

@@ -46,7 +46,7 @@ Files backups() {
 class EditPanelBackupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRun();
+        resetState();
         svc = &testing::installScriptedServices();
         svc->setNow(2026, 12, 7, 19, 30, 0);
         TempFolder::write("項目一覧.txt",

@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -43,14 +44,44 @@ QString folderServerName(const QString& folder) {
                QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
+QString lockQuestion(const LockHolder& holder) {
+    const QString since =
+        holder.since.isValid()
+            ? holder.since.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")) +
+                  QStringLiteral(" から")
+            : QString();
+    QString text;
+    if (holder.otherHost) {
+        text = QStringLiteral(
+                   "このフォルダのデータは、別のコンピューター「%1」のミトランが%2使用中です。\n"
+                   "同期や共有をしているフォルダでは、そのコンピューターでミトランを"
+                   "終了していても、使用中の印が残ることがあります。\n")
+                   .arg(holder.host.isEmpty() ? QStringLiteral("（不明）") : holder.host,
+                        since.isEmpty() ? QString() : since);
+    } else {
+        text = QStringLiteral(
+                   "このフォルダのデータは、このコンピューターの別のミトラン"
+                   "（プロセス番号 %1）が%2使用中ですが、呼びかけに応答しません。\n")
+                   .arg(holder.pid)
+                   .arg(since);
+    }
+    text += QStringLiteral(
+        "そのミトランがまだ動いているときに起動すると、両方から書き込んだ変更の一方が失われます。\n"
+        "\n"
+        "OK：このまま起動します（使用中の印を引き継ぎます）。\n"
+        "キャンセル：起動せずに終了します。");
+    return text;
+}
+
 DataFolderGuard::DataFolderGuard() = default;
-DataFolderGuard::~DataFolderGuard() = default;
+DataFolderGuard::~DataFolderGuard() { release(); }
 
 DataFolderGuard::Outcome DataFolderGuard::claim(const QString& folder,
                                                 std::function<void()> comeForward, int answerMs) {
     comeForward_ = std::move(comeForward);
-    const QString name = folderServerName(folder);
-    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QLatin1String(kLockFileName)));
+    name_ = folderServerName(folder);
+    lockPath_ = QDir(folder).filePath(QLatin1String(kLockFileName));
+    lock_ = std::make_unique<QLockFile>(lockPath_);
     // Stale only when the program that wrote it is gone, never by age: a program may wait
     // with the lock for hours, and a lock left by a killed one must not block the next start.
     lock_->setStaleLockTime(0);
@@ -58,22 +89,53 @@ DataFolderGuard::Outcome DataFolderGuard::claim(const QString& folder,
     const QDeadlineTimer deadline(answerMs);
     for (;;) {
         if (lock_->tryLock(0)) {
-            listen(name);
+            listen(name_);
             return Outcome::First;
         }
-        const int left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
-        if (askHolder(name, std::min(left, 1000))) return Outcome::HandedOn;
         if (lock_->error() != QLockFile::LockFailedError) {
             // No lock file can be made here (a read-only folder): no program can write to this
             // folder either, so none can lose data. Run, and answer later starts.
             lock_.reset();
-            listen(name);
+            listen(name_);
             return Outcome::First;
         }
+        // A program on another computer cannot be asked, nor be seen to have ended: only the
+        // user knows whether it still runs.
+        if (holder().otherHost) return Outcome::Blocked;
+        const int left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+        if (askHolder(name_, std::min(left, 1000))) return Outcome::HandedOn;
         // The holder may be starting and not listen yet.
         if (deadline.hasExpired()) return Outcome::Blocked;
         QThread::msleep(100);
     }
+}
+
+LockHolder DataFolderGuard::holder() const {
+    LockHolder h;
+    if (!lock_) return h;
+    QString app;
+    if (!lock_->getLockInfo(&h.pid, &h.host, &app)) return h;
+    const QString here = QSysInfo::machineHostName();
+    h.otherHost = !h.host.isEmpty() && h.host != here;
+    h.since = QFileInfo(lockPath_).lastModified();
+    return h;
+}
+
+bool DataFolderGuard::takeOver() {
+    if (!lock_) return false;
+    lock_->removeStaleLockFile();
+    if (!lock_->tryLock(0)) return false;
+    listen(name_);
+    return true;
+}
+
+void DataFolderGuard::release() {
+    if (server_) {
+        server_->close();
+        delete server_;
+        server_ = nullptr;
+    }
+    if (lock_) lock_->unlock();
 }
 
 bool DataFolderGuard::listen(const QString& name) {

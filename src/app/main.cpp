@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     // The program mostly ends at once (終了, the home screen's frame, the tray's menu), past
     // every destructor: the lock must go with it all the same.
     mitoran::atProcessEnd([&guard] { guard.release(); });
+    guard.releaseOnSignals();
 
     if (const int failed = mitoran::Main(); failed != 0) return failed;
     return QApplication::exec();

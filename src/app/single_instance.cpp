@@ -1,10 +1,13 @@
 #include "app/single_instance.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +15,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+#include <cstring>
 
 namespace mitoran {
 namespace {
@@ -32,6 +36,10 @@ bool askHolder(const QString& name, int timeoutMs) {
 }
 
 }  // namespace
+
+// The lock file's path for the signal handler, which may not allocate.
+char DataFolderGuard::signalPath_[4096] = {};
+char* DataFolderGuard::signalPath() { return signalPath_; }
 
 QString folderServerName(const QString& folder) {
     QString path = QFileInfo(folder).canonicalFilePath();
@@ -123,7 +131,9 @@ LockHolder DataFolderGuard::holder() const {
 
 bool DataFolderGuard::takeOver() {
     if (!lock_) return false;
-    lock_->removeStaleLockFile();
+    // A program here that does not answer still holds the file's own lock, which Qt's removal of
+    // a stale lock respects; the user has chosen, so the file goes all the same.
+    if (!lock_->removeStaleLockFile()) QFile::remove(lockPath_);
     if (!lock_->tryLock(0)) return false;
     listen(name_);
     return true;
@@ -135,7 +145,32 @@ void DataFolderGuard::release() {
         delete server_;
         server_ = nullptr;
     }
-    if (lock_) lock_->unlock();
+    if (!lock_) return;
+    // Taken over meanwhile by a start the user let go ahead while this program did not answer:
+    // the file is the other program's now, and QLockFile would remove it on unlocking.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock_->getLockInfo(&pid, &host, &app) && pid != QCoreApplication::applicationPid()) {
+        static_cast<void>(lock_.release());
+        return;
+    }
+    lock_->unlock();
+    signalPath()[0] = '\0';
+}
+
+void DataFolderGuard::releaseOnSignals() {
+    if (!lock_ || !lock_->isLocked()) return;
+    const QByteArray path = QFile::encodeName(QFileInfo(lockPath_).absoluteFilePath());
+    if (path.size() >= static_cast<qsizetype>(sizeof(signalPath_))) return;
+    std::memcpy(signalPath(), path.constData(), static_cast<std::size_t>(path.size()) + 1);
+    struct sigaction action {};
+    action.sa_handler = [](int signal) {
+        // Only what is safe in a signal handler: the lock goes, then the process.
+        if (signalPath()[0] != '\0') ::unlink(signalPath());
+        ::_exit(128 + signal);
+    };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
 }
 
 bool DataFolderGuard::listen(const QString& name) {

@@ -52,6 +52,8 @@ class DataFolderGuard : public QObject {
     bool takeOver();
     // The lock and the socket given up (the program is ending); also on destruction.
     void release();
+    // Ended by a signal (the session logging out, Ctrl+C), the program removes the lock first.
+    void releaseOnSignals();
 
   private:
     bool listen(const QString& name);
@@ -61,6 +63,8 @@ class DataFolderGuard : public QObject {
     std::function<void()> comeForward_;
     QString name_;
     QString lockPath_;
+    static char signalPath_[4096];
+    static char* signalPath();
 };
 
 }  // namespace mitoran

@@ -329,10 +329,12 @@ void frmSettei::FillOverview() {
 }
 
 void frmSettei::followItems() {
+    // Told first: the overview below may wait on a goal box, and the user may leave meanwhile.
     QPointer<frmSettei> self(this);
+    emit itemsChanged();
+    if (!self || handedOver_) return;
     ComputeItemTotals();
     FillOverview();
-    if (self && !handedOver_) emit itemsChanged();
 }
 
 float frmSettei::itemAchievement(int item) const {

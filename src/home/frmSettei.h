@@ -68,8 +68,8 @@ class frmSettei : public QWidget {
     void singleItemRoundWanted(int item);
     void historyWanted();
     void endWanted();
-    // Items or histories changed on disk (after this screen has followed them); a rename is told
-    // first, so that a screen showing the item can follow it to its new name.
+    // Items or histories changed on disk; a rename is told first, so that a screen showing the
+    // item can follow it to its new name.
     void itemsChanged();
     void itemRenamed(const QString& oldName, const QString& newName);
 

@@ -254,13 +254,8 @@ void frmGraph::SetUpHistoryList() {
     list->setFontSize(10);
     list->setHeaderFontSize(10);
     list->setRows(1);
-    // A column is at least as wide as the widest text it holds in practice: a font wider than the
-    // design's widens the column instead of cutting its texts short.
-    const QFontMetrics metrics(list->font());
-    const double twipsPerPixel = 15.0 * 96.0 / std::max(1, list->logicalDpiX());
-    const auto atLeast = [&](int twips, const char* widest) {
-        const int needed = metrics.horizontalAdvance(QString::fromUtf8(widest)) + 12;
-        return std::max(twips, static_cast<int>(std::ceil(needed * twipsPerPixel)));
+    const auto atLeast = [list](int twips, const char* widest) {
+        return list->twipsFitting(twips, QString::fromUtf8(widest));
     };
     list->setHeadings({{"№", atLeast(600, "00000")},
                        {"日付", atLeast(1340, "00年00月00日")},

@@ -212,6 +212,11 @@ void frmSettei::applyOverviewWidths() {
         base[col] = std::max(widths[col] * pixelsPerTwip, double(needed));
         totalBase += base[col];
     }
+    // Room for every column and the scroll bar twenty items bring, so that none is pushed out of
+    // view by a wider font.
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setMinimumWidth(static_cast<int>(std::ceil(totalBase)) + 2 + 2 * grid->frameWidth() +
+                          scrollBar);
     const double extra = std::max(0.0, grid->viewport()->width() - 2.0 - totalBase);
     for (int col = 0; col < 7; ++col) {
         const double pixels = base[col] + extra * widths[col] / totalTwips;

@@ -128,7 +128,10 @@ void TodayPanel::SetUpDayGrid() {
     GridView* g = ui->msgList1;
     g->clear();
     g->setRows(1);
-    g->setHeadings({{"№", 630}, {"日付", 1880}, {"回数", 900}, {"累計", 980}});
+    g->setHeadings({{"№", g->twipsFitting(630, QStringLiteral("000"))},
+                    {"日付", g->twipsFitting(1880, QStringLiteral("0000年00月00日"))},
+                    {"回数", g->twipsFitting(900, QStringLiteral("00000"))},
+                    {"累計", g->twipsFitting(980, QStringLiteral("0000000"))}});
 }
 
 void TodayPanel::ShowDayGridAndChart() {

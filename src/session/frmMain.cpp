@@ -80,7 +80,7 @@ constexpr int kPlanColour = 15;     // white
 constexpr int kCurrentColour = 12;  // red
 
 void dressSkipButtons(QPushButton* nowCut, QPushButton* cut) {
-    nowCut->setIcon(pictures::arrowIcon());
+    nowCut->setIcon(pictures::arrowIcon(nowCut->palette().color(QPalette::Button)));
     cut->setIcon(pictures::scissorsIcon());
 }
 
@@ -176,18 +176,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frm
     QPalette planPalette = ui->planPanel->palette();
     planPalette.setColor(QPalette::Window, paletteColour(0));
     ui->planPanel->setPalette(planPalette);
-    // The flash recolours this window thousands of times in a long session. Handed down to the
-    // buttons and the scroll bar, every change would give them a palette of a new identity, and
-    // the style keeps cached pictures of them under each identity it has seen: memory that grows
-    // set by set. They paint no background of their own (the window shows through them), so
-    // they keep the colour they start with and the flash looks the same.
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QPalette own = child->palette();
-        own.setColor(QPalette::Window, own.color(QPalette::Window));
-        child->setPalette(own);
-    }
     setAutoFillBackground(true);
-    setBackground(buttonFace());
+    followDesktopColours();
 
     connect(ui->hsbKaisu, &QScrollBar::valueChanged, this, &frmMain::hsbKaisu_Change);
     // While the thumb is dragged the count follows it even where tracking is off.
@@ -477,15 +467,54 @@ bool frmMain::advance(int& flashCounter) {
 
 void frmMain::flash(int colourIndex) {
     QPointer<frmMain> self(this);
+    flashing_ = true;
     setBackground(paletteColour(colourIndex));
     WaitSeconds(0.1f);
-    if (self) setBackground(buttonFace());
+    if (!self) return;
+    flashing_ = false;
+    setBackground(buttonFace());
 }
 
 void frmMain::setBackground(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
+    // The name and the count stay readable on every flash colour: black on the light ones,
+    // white on the dark ones, and the desktop's own text colour on its button face.
+    p.setColor(QPalette::WindowText, colour == buttonFace()
+                                         ? QGuiApplication::palette().color(QPalette::WindowText)
+                                         : textOn(colour));
+    recolouring_ = true;
     setPalette(p);
+    recolouring_ = false;
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !recolouring_)
+        followDesktopColours();
+}
+
+void frmMain::followDesktopColours() {
+    recolouring_ = true;
+    const QPalette desktop = QGuiApplication::palette();
+    // The flash recolours this window thousands of times in a long session. Handed down to the
+    // buttons and the scroll bar, every change would give them a palette of a new identity, and
+    // the style keeps cached pictures of them under each identity it has seen: memory that grows
+    // set by set. They paint no background of their own (the window shows through them), so
+    // they keep the desktop's colours and the flash looks the same. The labels take the flash's
+    // text colour.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QPalette own = child->palette();
+        own.setColor(QPalette::Window, desktop.color(QPalette::Window));
+        if (!qobject_cast<QLabel*>(child) && child != ui->Frame1)
+            own.setColor(QPalette::WindowText, desktop.color(QPalette::WindowText));
+        child->setPalette(own);
+    }
+    dressSkipButtons(ui->cmdNowCut, ui->cmdCut);
+    recolouring_ = false;
+    if (!flashing_) setBackground(buttonFace());
 }
 
 QLabel* frmMain::planLabel(int position) const {

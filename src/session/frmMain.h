@@ -62,11 +62,13 @@ class frmMain : public QWidget {
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     bool advance(int& flashCounter);
     void flash(int colourIndex);
     void setBackground(const QColor& colour);
+    void followDesktopColours();  // after the desktop's palette changed
     void setPlanColour(int position, int colourIndex);
     QLabel* planLabel(int position) const;
     void endRound();
@@ -91,6 +93,8 @@ class frmMain : public QWidget {
     QLabel* plan_[21] = {};
     bool busy_ = false;    // inside cmdNext or cmdNowCut, whose flash lets other events run
     bool closed_ = false;  // the round has ended; the screen is on its way out
+    bool flashing_ = false;
+    bool recolouring_ = false;  // our own palette change, not the desktop's
 };
 
 }  // namespace mitoran

@@ -30,10 +30,15 @@ namespace prompt = texts::prompt;
 // Notes the window colour whenever the screen waits, which is while its flash is showing.
 struct FlashWatch : ScriptedServices {
     std::vector<QColor> colours;
+    std::vector<double> nameContrast;  // the item's name against each flash
     std::function<void()> duringWait;
     void waitSeconds(double seconds) override {
-        if (frmMain* p = screens::promptScreen())
+        if (frmMain* p = screens::promptScreen()) {
             colours.push_back(p->palette().color(QPalette::Window));
+            const QColor name =
+                p->findChild<QLabel*>("lblKoumoku")->palette().color(QPalette::WindowText);
+            nameContrast.push_back(contrastRatio(name, colours.back()));
+        }
         if (auto act = std::exchange(duringWait, nullptr)) act();
         ScriptedServices::waitSeconds(seconds);
     }
@@ -249,6 +254,9 @@ TEST_F(SessionScreen, FlashColoursRunOnAcrossRoundsWithOneCounterPerButton) {
     EXPECT_EQ(seen, (std::vector<int>{0,  1,  2,  3,  4,  // first round
                                       0,  5,  6,  9,  1,  // arrow's own counter
                                       10, 11, 12, 13, 14, 15, 0, 1, 2, 3}));
+    // Whatever the flash colour, the name on it stays readable.
+    for (std::size_t i = 0; i < svc->nameContrast.size(); ++i)
+        EXPECT_GE(svc->nameContrast[i], kTextContrast) << "flash " << seen[i];
 }
 
 TEST_F(SessionScreen, ASecondConfirmationDuringTheFlashIsIgnored) {

@@ -4,8 +4,7 @@
 #   app (start-up, one program per folder, the screen flow)
 #   session, home, history (the screens and their logic)
 #   state (the run-long state)
-#   ui (window services, views)
-#   art (pictures drawn in code)
+#   ui, art (window services, views, palette; pictures drawn in code)
 #   data (the files)
 #
 # The three screen folders stand side by side: one may use another's Qt-free logic (a file listed
@@ -16,7 +15,7 @@
 #         [-DSTAMP=<file>] -P <this script>
 
 set(layer_data 0)
-set(layer_art 1)
+set(layer_art 2)
 set(layer_ui 2)
 set(layer_state 3)
 set(layer_session 4)
@@ -77,8 +76,8 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "Includes must run from app/ down through the screens, state/, ui/ and art/ "
-          "to data/:${problems}\n"
+  message(FATAL_ERROR "Includes must run from app/ down through the screens, state/, ui/ and "
+          "art/ to data/:${problems}\n"
           "Ask for what a screen needs by signal (the screen flow in app/ wires it), or move shared "
           "logic down into a lower folder.")
 endif()

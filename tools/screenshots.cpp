@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "art/pictures.h"
@@ -21,6 +20,7 @@
 #include "home/frmSettei.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 
 using namespace mitoran;

@@ -6,12 +6,12 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "app/pctm.h"
 #include "data/item_limit.h"
 #include "home/edit_panel_common.h"
 #include "home/item_files.h"
 #include "home/item_list_edit.h"
 #include "home/item_validation.h"
+#include "state/pctm.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "art/pictures.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "data/file_io.h"
 #include "data/records.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_quick_panel.h"
@@ -98,7 +98,7 @@ void QuickPanel::open() {
     services().processEvents();
 
     // clang-format off
-    PCTM.HelpTourMessage =
+    const char* const HelpTourMessage =
         "これは何秒間に何回こなすことができるか…という、\r\n"
         "ちょっと前に「筋肉番付」というテレビ番組でやっていた\r\n"
         "「クイックマッスル」にトライできる機能です。（クイックマッスル＝３分間腕立て）\r\n"
@@ -115,7 +115,7 @@ void QuickPanel::open() {
         "⑤秒数がゼロになりますと回数入力の画面が表示されますのでカウントした回数を登録します。\r\n"
         "⑥実施した日付と時間、回数が保存されます。\r\n";
     // clang-format on
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(HelpTourMessage);
 }
 
 void QuickPanel::tell(const std::string& text) {

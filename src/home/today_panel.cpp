@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "home/day_statistics.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_today_panel.h"
@@ -49,7 +49,7 @@ void TodayPanel::open(const std::vector<std::vector<std::string>>& itemDates) {
     setVisible(true);
 
     // clang-format off
-    PCTM.HelpTourMessage =
+    const char* const HelpTourMessage =
         "本日のトレーニング状況を個別の項目毎に参照できる機能です。\r\n"
         "\r\n"
         "「何セット」行ったのか、「何回」行ったのかをはじめ、１日の中での最高記録などを表示しています。\r\n"
@@ -59,7 +59,7 @@ void TodayPanel::open(const std::vector<std::vector<std::string>>& itemDates) {
         "下段にあるスクロールバーかコンボＢＯＸで表示するトレーニングの項目を切り替えることができます。\r\n"
         "\r\n";
     // clang-format on
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(HelpTourMessage);
 }
 
 void TodayPanel::fillDateList(int item) {
@@ -89,14 +89,13 @@ void TodayPanel::cboDate_Click() {
 
 void TodayPanel::ComputeDayStatistics() {
     const int v = ui->hsbData->value();
-    HistoryAnalysis& analysis = PCTM.Analysis;
+    HistoryAnalysis& analysis = Analysis;
     if (!PCTM.hasItem(v)) {
         mitoran::ComputeDayStatistics({}, std::nullopt, analysis);
         ClearDayStatistics();
         return;
     }
     ui->cboKoumoku1->setCurrentIndex(v - 1);
-    PCTM.CurrentItem = static_cast<std::int16_t>(v);
 
     const std::optional<Date> day = parseDate(ui->cboDate->currentText().toStdString());
     const Loaded<HistoryRecord> history = readHistory(PCTM.ItemNames(v));
@@ -137,7 +136,7 @@ void TodayPanel::SetUpDayGrid() {
 
 void TodayPanel::ShowDayGridAndChart() {
     SetUpDayGrid();
-    const HistoryAnalysis& analysis = PCTM.Analysis;
+    const HistoryAnalysis& analysis = Analysis;
     const std::vector<DayRow> rows = dayRows(analysis);
     const int n = static_cast<int>(rows.size());
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "session/history_analysis.h"
+
 namespace Ui {
 class TodayPanel;
 }
@@ -33,8 +35,13 @@ class TodayPanel : public QWidget {
     void ShowDayGridAndChart();
     void SetUpDayGrid();
 
+    // The figures of the day on show, this panel's own.
+    const HistoryAnalysis& analysis() const { return Analysis; }
+
   private:
     void fillDateList(int item);
+
+    HistoryAnalysis Analysis;
 
     std::unique_ptr<Ui::TodayPanel> ui;
     std::vector<std::vector<std::string>> itemDates_;

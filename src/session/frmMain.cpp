@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/pctm.h"
-#include "app/screens.h"
 #include "art/pictures.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
@@ -21,6 +19,7 @@
 #include "home/launch_delay.h"
 #include "session/history_analysis.h"
 #include "session/prompt_counts.h"
+#include "state/pctm.h"
 #include "ui/label_width.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"
@@ -209,8 +208,7 @@ bool frmMain::Form_Load() {
                               QStringLiteral("項目無し"), MsgIcon::Exclamation);
         if (!self || closed_) return false;
         closed_ = true;
-        screens::openHomeScreen();
-        screens::closeScreen(this);
+        emit roundEnded();
         return false;
     }
 
@@ -226,24 +224,22 @@ bool frmMain::Form_Load() {
     }
 
     // The chosen item may have been deleted since it was chosen; then a normal round runs.
-    if (PCTM.SingleItemMode != 0 && !PCTM.hasItem(PCTM.SingleItemIndex)) PCTM.SingleItemMode = 0;
+    if (PCTM.SingleItemMode && !PCTM.hasItem(PCTM.SingleItemIndex)) PCTM.SingleItemMode = false;
 
-    ui->cmdNext->setText(PCTM.ItemCount() == 1 || PCTM.SingleItemMode == -1
-                             ? QStringLiteral("終了")
-                             : QStringLiteral("次へ"));
+    ui->cmdNext->setText(PCTM.ItemCount() == 1 || PCTM.SingleItemMode ? QStringLiteral("終了")
+                                                                      : QStringLiteral("次へ"));
     ui->hsbKaisu->setValue(0);
     ui->lblKaisu->setText(QStringLiteral("0"));
-    PCTM.RoundPosition = PCTM.SingleItemMode != 0 ? PCTM.SingleItemIndex : 1;
+    PCTM.RoundPosition = PCTM.SingleItemMode ? PCTM.SingleItemIndex : 1;
     setPlanColour(PCTM.RoundPosition, kCurrentColour);
     ShowPromptItem();
 
-    PCTM.CurrentItem = PCTM.RoundPosition;
+    CurrentItem = PCTM.RoundPosition;
     AnalyseItemHistory();
 
-    if (PCTM.WelcomeShown != -1 && PCTM.RoundRestarted != -1) {
-        PCTM.HelpTourMessage = kWelcomeText;
-        ShowHelpTourMessage();
-        PCTM.WelcomeShown = -1;
+    if (!PCTM.WelcomeShown && !PCTM.RoundRestarted) {
+        ShowHelpTourMessage(kWelcomeText);
+        PCTM.WelcomeShown = true;
     }
     return true;
 }
@@ -363,8 +359,8 @@ void frmMain::ShowPromptItem() {
 void frmMain::AnalyseItemHistory() {
     QPointer<frmMain> self(this);
     Loaded<HistoryRecord> loaded;
-    if (PCTM.hasItem(PCTM.CurrentItem)) {
-        const std::string& name = PCTM.ItemNames(PCTM.CurrentItem);
+    if (PCTM.hasItem(CurrentItem)) {
+        const std::string& name = PCTM.ItemNames(CurrentItem);
         loaded = readHistory(name);
         if (loaded.status == ReadStatus::Missing) {
             // The item simply has no set yet; an existing file is never touched here.
@@ -380,12 +376,12 @@ void frmMain::AnalyseItemHistory() {
                                   MsgIcon::Exclamation);
         }
     }
-    // The shared record is written over in place: its storage is reused from item to item.
+    // The record is written over in place: its storage is reused from item to item.
     AnalysisResult result;
-    result.analysis = std::move(PCTM.Analysis);
+    result.analysis = std::move(Analysis);
     analyseHistory(loaded.records, services().now().date, result);
     const PromptStatistics s = promptLabels(result);
-    PCTM.Analysis = std::move(result.analysis);
+    Analysis = std::move(result.analysis);
     if (!self) return;
 
     ui->lblSet->setText(qs(s.lblSet));
@@ -438,8 +434,8 @@ void frmMain::cmdNext_Click() {
     }
 
     if (PCTM.ItemCount() == p + 1) ui->cmdNext->setText(QStringLiteral("終わり"));
-    if (PCTM.SingleItemMode == -1) {
-        PCTM.SingleItemMode = 0;
+    if (PCTM.SingleItemMode) {
+        PCTM.SingleItemMode = false;
         endRound();
         return;
     }
@@ -488,7 +484,7 @@ bool frmMain::advance(int& flashCounter) {
     ++PCTM.RoundPosition;
     setPlanColour(PCTM.RoundPosition, kCurrentColour);
     ShowPromptItem();
-    PCTM.CurrentItem = PCTM.RoundPosition;
+    CurrentItem = PCTM.RoundPosition;
     AnalyseItemHistory();
     return true;
 }
@@ -563,9 +559,8 @@ void frmMain::endRound() {
     if (launchTimer_) launchTimer_->stop();
     // However the round ends (recorded, cut, skipped past its end, closed by the frame), the
     // single item was trained or given up: the next round is a whole one again.
-    PCTM.SingleItemMode = 0;
-    screens::closeScreen(this);
-    screens::openHomeScreen();
+    PCTM.SingleItemMode = false;
+    emit roundEnded();
 }
 
 void frmMain::showStepHelp(int position) {
@@ -574,8 +569,7 @@ void frmMain::showStepHelp(int position) {
                        : position == 4 ? kStepFourText
                                        : nullptr;
     if (!text) return;
-    PCTM.HelpTourMessage = text;
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(text);
 }
 
 }  // namespace mitoran

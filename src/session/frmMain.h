@@ -2,7 +2,10 @@
 // The training prompt screen: runs one round over the registered items, records each confirmed
 // set in the item's history file and shows the current item's statistics beside the prompt.
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+
+#include "session/history_analysis.h"
 
 class QLabel;
 
@@ -33,6 +36,9 @@ class frmMain : public QWidget {
     void comeUp();
     bool isWaiting() const { return waiting_; }
 
+    // The analysis of the item on show, this screen's own.
+    const HistoryAnalysis& analysis() const { return Analysis; }
+
     // Keys this soon after the screen was activated are not the user's answer to it: they were
     // meant for the program that had the keyboard a moment ago.
     static constexpr double kKeyGuardSeconds = 0.8;
@@ -47,6 +53,10 @@ class frmMain : public QWidget {
     void cmdNext_Click();
     void cmdNowCut_Click();
     void cmdCut_Click();
+
+  signals:
+    // The round is over (or had no item to start with): the home screen takes over.
+    void roundEnded();
 
   protected:
     bool event(QEvent* event) override;
@@ -67,6 +77,10 @@ class frmMain : public QWidget {
     void launchDelayEnded();
     // A key press handled within kKeyGuardSeconds of the last activation, or typed by then.
     bool keysGuarded(const QEvent* keyPress) const;
+
+    // The item whose history is analysed, and what its analysis found.
+    std::int16_t CurrentItem = 0;
+    HistoryAnalysis Analysis;
 
     std::unique_ptr<ServiceTimer> launchTimer_;
     bool waiting_ = false;         // put away until the launch delay ends or the user takes it

@@ -574,7 +574,8 @@ QtWindowServices::~QtWindowServices() = default;
 
 void QtWindowServices::endProcess(int exitCode) {
     // At once: no window's closing code runs, and no handler after this one. Every data write
-    // has already been synced by the data layer.
+    // has already been synced by the data layer; the lock on the folder goes with the program.
+    runProcessEndHooks();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"

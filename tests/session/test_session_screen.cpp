@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
@@ -209,7 +209,7 @@ TEST_F(SessionScreen, WithoutTheHelpTourNoTextIsShown) {
     enter();
     enter();
     EXPECT_TRUE(svc->boxes.empty());
-    EXPECT_EQ(PCTM.WelcomeShown, -1);  // prepared all the same
+    EXPECT_TRUE(PCTM.WelcomeShown);  // prepared all the same
     EXPECT_EQ(TempFolder::read("腹筋.txt"), record("2024年03月07日", "21時05分09秒", 20));
 }
 
@@ -227,11 +227,11 @@ TEST_F(SessionScreen, WelcomeComesOncePerRunAndNeverAfterARestart) {
     screens::closeScreen(screens::promptScreen());
     resetRun();
     PCTM.HelpTourOn = 1;
-    PCTM.RoundRestarted = -1;
+    PCTM.RoundRestarted = true;
     svc->boxes.clear();
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(boxesTitled(texts::kHelpTourTitle), 0);
-    EXPECT_EQ(PCTM.WelcomeShown, 0);
+    EXPECT_FALSE(PCTM.WelcomeShown);
 }
 
 TEST_F(SessionScreen, FlashColoursRunOnAcrossRoundsWithOneCounterPerButton) {
@@ -331,8 +331,8 @@ TEST_F(SessionScreen, KeysRightAfterEachActivationDoNothingButAClickWorks) {
 
 TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) {
     setUpFiles({{"腕立て", 10}, {"腹筋", 20}, {"スクワット", 30}}, 1, 0);
-    PCTM.WelcomeShown = -1;
-    PCTM.SingleItemMode = -1;
+    PCTM.WelcomeShown = true;
+    PCTM.SingleItemMode = true;
     PCTM.SingleItemIndex = 2;
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kSingle);
@@ -343,19 +343,19 @@ TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) 
     EXPECT_EQ(TempFolder::read("腹筋.txt"), record("2024年03月07日", "21時05分09秒", 20));
     EXPECT_FALSE(TempFolder::exists("腕立て.txt"));
     EXPECT_FALSE(TempFolder::exists("スクワット.txt"));
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
     EXPECT_EQ(screens::promptScreen(), nullptr);
     EXPECT_NE(screens::homeScreen(), nullptr);
     EXPECT_EQ(svc->colours.size(), 0u);
     for (const auto& b : svc->boxes) EXPECT_FALSE(b.text.startsWith(QStringLiteral("同様に")));
 
     screens::closeScreen(screens::homeScreen());
-    PCTM.SingleItemMode = -1;
+    PCTM.SingleItemMode = true;
     PCTM.SingleItemIndex = 1;
     ASSERT_NE(open(), nullptr);
     arrow();
     EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腹筋"));
-    EXPECT_EQ(PCTM.SingleItemMode, -1);
+    EXPECT_TRUE(PCTM.SingleItemMode);
     EXPECT_EQ(TempFolder::read("腕立て.txt"), "");
 
     // A chosen item that no longer exists gives an ordinary round.
@@ -364,7 +364,7 @@ TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) 
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腕立て"));
     EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kNext);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(SessionScreen, RandomCountsStayWithinTheInstructedCountAndTheBar) {
@@ -450,12 +450,12 @@ TEST_F(SessionScreen, LeavingASingleItemRoundAnyWayMakesTheNextRoundWhole) {
         {"arrow past the end", [&] { arrow(); }},
     };
     for (const auto& [how, leave] : exits) {
-        PCTM.SingleItemMode = -1;
+        PCTM.SingleItemMode = true;
         PCTM.SingleItemIndex = 3;
         ASSERT_NE(open(), nullptr) << how;
         leave();
         EXPECT_EQ(screens::promptScreen(), nullptr) << how;
-        EXPECT_EQ(PCTM.SingleItemMode, 0) << how;
+        EXPECT_FALSE(PCTM.SingleItemMode) << how;
         ASSERT_NE(open(), nullptr) << how;
         EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腕立て")) << how;
         EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kNext) << how;
@@ -481,7 +481,7 @@ TEST_F(SessionScreen, TheSecondClickOfADoubleClickOnTheScissorsStartsNoRound) {
     qApp->removeEventFilter(&guard);
     EXPECT_EQ(screens::promptScreen(), nullptr);
     EXPECT_EQ(screens::homeScreen(), home);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(SessionScreen, ClosingTheFrameEndsTheRoundLikeTheScissors) {

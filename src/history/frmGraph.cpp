@@ -157,7 +157,7 @@ void frmGraph::fitListToTenRows() {
 void frmGraph::LoadHistoryDetail() {
     // This screen shows no figures of today, so it leaves what an earlier analysis found.
     const auto keptTodayTotal = PCTM.Analysis.TodayTotal;
-    std::vector<HistoryRecord> records;
+    HistoryRecords records;
     const int item = PCTM.CurrentItem;
     if (PCTM.hasItem(item)) {
         Loaded<HistoryRecord> loaded = readHistory(PCTM.ItemNames(item));

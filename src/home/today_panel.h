@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "home/home_figures.h"
+
 namespace Ui {
 class TodayPanel;
 }
@@ -19,7 +21,7 @@ class TodayPanel : public QWidget {
 
     // Steps after HideAllPanels of the "本日の実績" button: fill the lists, compute, show, help
     // text. `itemDates[i]` holds item i's distinct date texts in first-appearance order (i from 1).
-    void open(const std::vector<std::vector<std::string>>& itemDates);
+    void open(const std::vector<DateTexts>& itemDates);
 
   public slots:
     void hsbData_Change();
@@ -37,7 +39,7 @@ class TodayPanel : public QWidget {
     void fillDateList(int item);
 
     std::unique_ptr<Ui::TodayPanel> ui;
-    std::vector<std::vector<std::string>> itemDates_;
+    std::vector<DateTexts> itemDates_;
 };
 
 }  // namespace mitoran

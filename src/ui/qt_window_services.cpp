@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -306,8 +307,33 @@ void QtWindowServices::showWindow(QWidget* window) {
 
 namespace {
 constexpr const char* kTrayName = "waitingTray";
+constexpr const char* kWatchName = "waitingWatch";
 constexpr const char* kTitleProperty = "titleBeforeWaiting";
 constexpr int kTrayWatchMs = 2000;
+
+// Whether a panel shows icons over D-Bus (KDE Plasma, GNOME's AppIndicator extension, Xfce): its
+// watcher runs and has a host.
+bool statusNotifierHost() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierWatcher")
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+// Qt 6.4 settles at its first look in a run whether its tray icons go over D-Bus, and outside X11
+// that is the only tray there is: a first look while the panel was starting or restarting would
+// leave the program without a tray for the whole run. There Qt is asked only while a panel runs.
+bool trayAvailable() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && !statusNotifierHost())
+        return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 QIcon programIcon(const QWidget* window) {
     if (!window->windowIcon().isNull()) return window->windowIcon();
@@ -316,7 +342,7 @@ QIcon programIcon(const QWidget* window) {
 
 // Shows a balloon from a tray icon of its own, for when no notification service answers.
 void trayMessage(const QString& summary, const QString& body) {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!trayAvailable()) {
         std::fprintf(stderr, "mitoran: %s\n", qPrintable(body));
         return;
     }
@@ -326,11 +352,10 @@ void trayMessage(const QString& summary, const QString& body) {
     QTimer::singleShot(15'000, tray, &QObject::deleteLater);
 }
 
-// Ends the icon's part in the wait: no later wait or bring-up finds it, its watch stops, and it
-// goes after `delayMs`, or at once for 0.
+// Ends the icon's part in the wait: no later wait, look or bring-up finds it, and it goes after
+// `delayMs`, or at once for 0.
 void retireTray(QSystemTrayIcon* tray, int delayMs) {
     tray->setObjectName(QString());
-    if (auto* watch = tray->findChild<QTimer*>()) watch->stop();
     const auto remove = [tray] {
         tray->hide();
         tray->deleteLater();
@@ -355,16 +380,9 @@ void iconifyWaiting(QWidget* window, const QString& when) {
     window->setWindowState(Qt::WindowMinimized);
 }
 
-}  // namespace
-
-void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
-                                      std::function<void()> startNow, std::function<void()> quit) {
-    if (!window) return;
-    const QString when = startTime + QStringLiteral(" にトレーニングを開始します");
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        iconifyWaiting(window, when);
-        return;
-    }
+// Hidden behind a tray icon whose click or menu starts the round at once.
+void trayWaiting(QWidget* window, const QString& when, const std::function<void()>& startNow,
+                 const std::function<void()>& quit) {
     window->hide();
     delete window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName));
     auto* tray = new QSystemTrayIcon(programIcon(window), window);
@@ -387,20 +405,45 @@ void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                 if (startNow) startNow();
         });
-    // A panel that ends or crashes takes the icon with it, and Qt tells no one: without a look
-    // now and then the waiting screen could be reached by no one until its time.
-    auto* watch = new QTimer(tray);
-    QObject::connect(watch, &QTimer::timeout, tray, [tray, window, when] {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) return;
-        retireTray(tray, 0);
+    tray->show();
+}
+
+}  // namespace
+
+void QtWindowServices::presentWaiting(QWidget* window, const QString& startTime,
+                                      std::function<void()> startNow, std::function<void()> quit) {
+    if (!window) return;
+    const QString when = startTime + QStringLiteral(" にトレーニングを開始します");
+    if (trayAvailable())
+        trayWaiting(window, when, startNow, quit);
+    else
         iconifyWaiting(window, when);
+    // A panel that ends or crashes takes the icon with it, and one that starts, or starts again,
+    // calls no one: Qt tells of neither. A look now and then keeps the waiting screen where the
+    // user can reach it and expects it: in the tray while there is one, else in the task bar.
+    delete window->findChild<QTimer*>(QLatin1String(kWatchName));
+    auto* watch = new QTimer(window);
+    watch->setObjectName(QLatin1String(kWatchName));
+    QObject::connect(watch, &QTimer::timeout, window, [window, when, startNow, quit] {
+        auto* tray = window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName));
+        if (trayAvailable() == (tray != nullptr)) return;
+        if (tray) {
+            retireTray(tray, 0);
+            iconifyWaiting(window, when);
+        } else {
+            trayWaiting(window, when, startNow, quit);
+        }
     });
     watch->start(kTrayWatchMs);
-    tray->show();
 }
 
 void QtWindowServices::bringUp(QWidget* window) {
     if (!window) return;
+    if (auto* watch = window->findChild<QTimer*>(QLatin1String(kWatchName))) {
+        watch->setObjectName(QString());
+        watch->stop();
+        watch->deleteLater();
+    }
     if (auto* tray = window->findChild<QSystemTrayIcon*>(QLatin1String(kTrayName))) {
         // Not at once: this may run in the icon's own click handler, and the second click of a
         // double click must still find the icon. Landing on the panel beneath instead, it is the

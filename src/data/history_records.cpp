@@ -100,11 +100,8 @@ void HistoryRecords::push(std::string_view date, Date day, std::string_view time
     if (!written) {
         p.hour = p.minute = p.second = 0;
         p.keptTexts = 1;
-        kept_.push_back({static_cast<std::uint32_t>(packed_.size()),
-                         static_cast<std::uint32_t>(keptTexts_.size()),
-                         static_cast<std::uint32_t>(date.size()),
-                         static_cast<std::uint32_t>(time.size()),
-                         static_cast<std::uint32_t>(countText.size())});
+        kept_.push_back(
+            {packed_.size(), keptTexts_.size(), date.size(), time.size(), countText.size()});
         keptTexts_.append(date).append(time).append(countText);
     }
     packed_.push_back(p);

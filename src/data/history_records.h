@@ -79,9 +79,9 @@ class HistoryRecord {
         std::uint8_t keptTexts = 0;  // 1: the texts differ from the written form and are kept
     };
     struct Kept {
-        std::uint32_t record;  // index of the record
-        std::uint32_t at;      // where its texts start in the buffer: date, time, count field
-        std::uint32_t dateSize, timeSize, countSize;
+        std::size_t record;  // index of the record
+        std::size_t at;      // where its texts start in the buffer: date, time, count field
+        std::size_t dateSize, timeSize, countSize;
     };
 
     HistoryRecord(Packed packed, const char* texts, const Kept* kept)

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "bench_app.h"
 #include "data/data_files.h"
 #include "data/file_io.h"
 #include "history/frmGraph.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/grid_view.h"
@@ -33,7 +33,6 @@ struct LongHistory {
         testing::installScriptedServices().setNow(2030, 1, 1);
         resetRun();
         PCTM.setItems({{kItem, 50, 100000}});
-        PCTM.CurrentItem = 1;
         std::string bytes;
         bytes.reserve(static_cast<std::size_t>(kSets) * 40);
         Date day = Date{std::chrono::year{1940}, std::chrono::month{1}, std::chrono::day{1}};
@@ -50,7 +49,6 @@ struct LongHistory {
     }
 
     static frmGraph* open() {
-        PCTM.CurrentItem = 1;
         frmGraph* g = screens::openHistoryScreen();
         // Let the list announce its rows and the window paint, as it would before the user sees it.
         QCoreApplication::processEvents();
@@ -64,15 +62,17 @@ struct LongHistory {
 
 void BM_OpenHistoryScreen(benchmark::State& state) {
     LongHistory history;
+    int rows = 0;
     for (auto _ : state) {
         frmGraph* g = LongHistory::open();
         benchmark::DoNotOptimize(g);
         state.PauseTiming();
+        rows = g->analysis().SetSeries.length();
         LongHistory::closeScreen();
         state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(PCTM.Analysis.SetSeries.length());
-    if (PCTM.Analysis.SetSeries.length() != kSets) state.SkipWithError("the history was not read");
+    state.counters["rows"] = static_cast<double>(rows);
+    if (rows != kSets) state.SkipWithError("the history was not read");
 }
 BENCHMARK(BM_OpenHistoryScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

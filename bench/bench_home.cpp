@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "app/pctm.h"
 #include "bench_app.h"
 #include "data/cp932.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "home/home_figures.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/qt_window_services.h"
@@ -39,7 +39,7 @@ struct TwentyHistories {
         bench::application();
         svc = &testing::installScriptedServices();
         svc->setNow(2024, 3, 7);
-        resetRun();
+        resetState();
         std::vector<ItemRecord> items;
         for (int i = 1; i <= kItems; ++i) {
             // Some items past their target, so the goal message is part of the fill.

@@ -3,10 +3,10 @@ set -euo pipefail
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libqcustomplot-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho
-          desktop-file-utils appstream qt6-multimedia-dev)
+          desktop-file-utils appstream qt6-multimedia-dev fonts-noto-cjk)
 # The real-window suite (tests/e2e), installed by test.sh only.
 DESKTOP_PACKAGES=(xvfb openbox dunst dbus at-spi2-core python3-pyatspi xdotool wmctrl x11-utils
-                  imagemagick pulseaudio pulseaudio-utils trayer qt6-wayland weston)
+                  imagemagick pulseaudio pulseaudio-utils trayer qt6-wayland weston qt6ct)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -6,12 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "art/pictures.h"
@@ -19,6 +20,7 @@
 #include "home/frmSettei.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 
 using namespace mitoran;
@@ -79,6 +81,34 @@ bool click(QWidget* window, const char* button) {
     return true;
 }
 
+// A dark scheme as a desktop hands it to Qt (KDE's Breeze Dark, qt6ct's "darker"), to show that
+// the screens follow it.
+QPalette darkPalette() {
+    QPalette p;
+    const std::pair<QPalette::ColorRole, QRgb> colours[] = {
+        {QPalette::Window, 0x222020},
+        {QPalette::WindowText, 0xffffff},
+        {QPalette::Base, 0x3d3d3d},
+        {QPalette::AlternateBase, 0x5c5b5a},
+        {QPalette::Text, 0xffffff},
+        {QPalette::Button, 0x424245},
+        {QPalette::ButtonText, 0xffffff},
+        {QPalette::BrightText, 0xffffff},
+        {QPalette::Light, 0x979797},
+        {QPalette::Midlight, 0x5e5c5b},
+        {QPalette::Mid, 0x4a4947},
+        {QPalette::Dark, 0x302f2e},
+        {QPalette::Shadow, 0x000000},
+        {QPalette::Highlight, 0x12608a},
+        {QPalette::HighlightedText, 0xf9f9f9},
+        {QPalette::Link, 0x0986d3},
+        {QPalette::ToolTipBase, 0x3f3f36},
+        {QPalette::ToolTipText, 0xffffff},
+    };
+    for (const auto& [role, rgb] : colours) p.setColor(role, QColor::fromRgb(rgb));
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +152,12 @@ int main(int argc, char** argv) {
     ok &= click(home, "cmdQuick") && save(home, "quick");
     ok &= click(home, "cmdGraph");
     ok &= save(static_cast<QWidget*>(screens::historyScreen()), "history");
+    // The home screen after the desktop turned dark: the palette arrives as a desktop's does.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    ok &= click(home, "cmdMain") && save(home, "overview-dark");
+    QApplication::setPalette(light);
+    settle();
     // Last, as it clears the first item: the restore dialog with the copy 個別クリア keeps.
     ok &= click(home, "cmdMaster") && click(home, "cmdClear") && click(home, "cmdRestore");
     auto* restore = home->findChild<RestoreDialog*>();

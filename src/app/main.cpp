@@ -52,14 +52,26 @@ int main(int argc, char** argv) {
         case mitoran::DataFolderGuard::Outcome::HandedOn:
             return 0;
         case mitoran::DataFolderGuard::Outcome::Blocked:
-            mitoran::services().messageBox(
-                QStringLiteral(
-                    "このフォルダのデータは、別のミトランが使っています。\n"
-                    "その画面が応答しないため、二重に書き込まないよう起動を中止します。\n"
-                    "しばらく待ってから、もう一度起動してください。"),
-                QStringLiteral("ミトラン"), mitoran::MsgIcon::Exclamation);
-            return 1;
+            // Waiting would not help: the holder is on another computer or does not answer.
+            if (mitoran::services().messageBox(
+                    mitoran::lockQuestion(guard.holder()), QStringLiteral("ミトラン"),
+                    mitoran::MsgIcon::Exclamation,
+                    mitoran::MsgButtons::OkCancel) != mitoran::MsgResult::Ok)
+                return 0;
+            if (!guard.takeOver()) {
+                mitoran::services().messageBox(
+                    QStringLiteral("使用中の印（%1）を引き継げませんでした。\n"
+                                   "フォルダに書き込めるか確かめてから、もう一度起動してください。")
+                        .arg(QLatin1String(mitoran::kLockFileName)),
+                    QStringLiteral("ミトラン"), mitoran::MsgIcon::Exclamation);
+                return 1;
+            }
+            break;
     }
+    // The program mostly ends at once (終了, the home screen's frame, the tray's menu), past
+    // every destructor: the lock must go with it all the same.
+    mitoran::atProcessEnd([&guard] { guard.release(); });
+    guard.releaseOnSignals();
 
     if (const int failed = mitoran::Main(); failed != 0) return failed;
     return QApplication::exec();

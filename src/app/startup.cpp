@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_folder.h"
 #include "data/file_io.h"
 #include "data/message_text.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 

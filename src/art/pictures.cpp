@@ -7,6 +7,9 @@
 #include <QtMath>
 #include <array>
 #include <functional>
+#include <map>
+
+#include "ui/palette.h"
 
 namespace mitoran::pictures {
 
@@ -51,8 +54,9 @@ QPainterPath bladePath(QPointF root, QPointF tip, qreal rootWidth) {
     return path;
 }
 
-void drawArrow(QPainter& p, int) {
-    const QColor fill(0x1e, 0x7b, 0xd6);
+const QColor kArrowBlue(0x1e, 0x7b, 0xd6);
+
+void drawArrow(QPainter& p, const QColor& fill) {
     QPolygonF arrow;
     arrow << QPointF(10, 38) << QPointF(52, 38) << QPointF(52, 16) << QPointF(90, 50)
           << QPointF(52, 84) << QPointF(52, 62) << QPointF(10, 62);
@@ -136,6 +140,8 @@ constexpr qreal kLampPitch = 0.95;   // distance between lamp centres, in housin
 constexpr qreal kLampRadius = 0.34;  // in housing heights
 constexpr qreal kWidthRatio = 2.9;   // housing width over height
 
+const QColor kUnlitLamp(0x1e, 0x20, 0x23);
+
 int lampSlot(int lamp) { return 3 - lamp; }  // red 1 → right, green 3 → left
 
 QColor litColour(int lamp) {
@@ -160,7 +166,17 @@ QIcon drawnOnce() {
 
 }  // namespace
 
-QIcon arrowIcon() { return drawnOnce<drawArrow>(); }
+QIcon arrowIcon(const QColor& face) {
+    // Styles paint a button's face as a gradient around its palette colour, lighter at the top.
+    const QColor base = face.isValid() ? face : QColor(Qt::white);
+    QColor fill = readableOn(kArrowBlue, base.lighter(150));
+    fill = readableOn(fill, base.darker(115));
+    // One icon per colour: a run meets the light and the dark face at most.
+    static auto* const icons = new std::map<QRgb, QIcon>();
+    auto [at, added] = icons->try_emplace(fill.rgb());
+    if (added) at->second = makeIcon([fill](QPainter& p, int) { drawArrow(p, fill); });
+    return at->second;
+}
 QIcon scissorsIcon() { return drawnOnce<drawScissors>(); }
 QIcon stopIcon() { return drawnOnce<drawStop>(); }
 QIcon helpTourIcon() { return drawnOnce<drawHelpBadge>(); }
@@ -176,7 +192,7 @@ QPointF signalLampCentre(int lamp, int height) {
     return QPointF(h * 0.5 + lampSlot(lamp) * h * kLampPitch, h * 0.5);
 }
 
-QPixmap signalPicture(int lamp, int height) {
+QPixmap signalPicture(int lamp, int height, const QPalette& palette) {
     const QSize size = signalSize(height);
     if (size.isEmpty()) return QPixmap();
     // Drawn at the screen's scaling so the lamps stay crisp on high-density displays.
@@ -188,8 +204,9 @@ QPixmap signalPicture(int lamp, int height) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal h = height;
-    p.setPen(QPen(QColor(0x12, 0x14, 0x17), h * 0.03));
-    p.setBrush(QColor(0x2d, 0x31, 0x36));
+    const QColor outline = palette.color(QPalette::WindowText);
+    p.setPen(QPen(outline, h * 0.03));
+    p.setBrush(palette.color(QPalette::Button));
     const qreal inset = h * 0.02;
     p.drawRoundedRect(QRectF(inset, inset, size.width() - 2 * inset, h - 2 * inset), h * 0.22,
                       h * 0.22);
@@ -198,8 +215,10 @@ QPixmap signalPicture(int lamp, int height) {
     for (int each = 1; each <= 3; ++each) {
         const QPointF centre = signalLampCentre(each, height);
         const bool lit = each == lamp;
-        p.setPen(QPen(QColor(0x15, 0x17, 0x1a), h * 0.035));
-        p.setBrush(lit ? litColour(each) : QColor(0x5a, 0x5e, 0x63));
+        // Unlit lamps are dark glass, so that every lit colour stands out from them; their rim
+        // in the text colour keeps them apart from a dark housing.
+        p.setPen(QPen(outline, h * 0.035));
+        p.setBrush(lit ? litColour(each) : kUnlitLamp);
         p.drawEllipse(centre, radius, radius);
         if (lit) {
             // A soft highlight up and to the left; the centre keeps the lamp's own colour.

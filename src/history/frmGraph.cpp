@@ -16,10 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
-#include "app/screens.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
+#include "state/pctm.h"
 #include "ui/keyboard.h"
 #include "ui/label_width.h"
 #include "ui/qt_text.h"
@@ -60,9 +59,10 @@ std::string screenHelpText() {
 
 }  // namespace
 
-frmGraph::frmGraph(QWidget* parent)
+frmGraph::frmGraph(SortToggles& listSort, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::frmGraph>()) {
+      ui(std::make_unique<Ui::frmGraph>()),
+      ListSort(listSort) {
     ui->setupUi(this);
 
     modes_ = new QButtonGroup(this);
@@ -138,8 +138,7 @@ void frmGraph::Form_Load() {
     // The user may have closed the screen while events were processed.
     if (!self || !isVisible()) return;
 
-    PCTM.HelpTourMessage = screenHelpText();
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(screenHelpText());
 }
 
 void frmGraph::fitListToTenRows() {
@@ -155,10 +154,9 @@ void frmGraph::fitListToTenRows() {
 }
 
 void frmGraph::LoadHistoryDetail() {
-    // This screen shows no figures of today, so it leaves what an earlier analysis found.
-    const auto keptTodayTotal = PCTM.Analysis.TodayTotal;
     HistoryRecords records;
-    const int item = PCTM.CurrentItem;
+    const int item = CurrentItem;
+    shownName_ = PCTM.ItemNames(item);
     if (PCTM.hasItem(item)) {
         Loaded<HistoryRecord> loaded = readHistory(PCTM.ItemNames(item));
         if (loaded.status == ReadStatus::Error) {
@@ -173,14 +171,13 @@ void frmGraph::LoadHistoryDetail() {
                                   MsgIcon::Exclamation);
         if (loaded.ok()) records = std::move(loaded.records);
     }
-    PCTM.Analysis = analyseHistory(records, services().now().date).analysis;
-    PCTM.Analysis.TodayTotal = keptTodayTotal;
+    Analysis = analyseHistory(records, services().now().date).analysis;
 
-    if (PCTM.Analysis.SetTotal <= 0) {
+    if (Analysis.SetTotal <= 0) {
         ShowNoData();
         return;
     }
-    showSummary(summariseHistory(PCTM.Analysis));
+    showSummary(summariseHistory(Analysis));
 }
 
 void frmGraph::ShowNoData() { showSummary(noDataSummary()); }
@@ -211,12 +208,18 @@ void frmGraph::hsbData_Change() {
 void frmGraph::SwitchItem() {
     const int v = ui->hsbData->value();
     if (v >= 1 && v <= ui->cboKoumoku->count()) ui->cboKoumoku->setCurrentIndex(v - 1);
-    PCTM.CurrentItem = static_cast<std::int16_t>(v);
+    CurrentItem = static_cast<std::int16_t>(v);
     LoadHistoryDetail();
     showSelectedView();
 }
 
-void frmGraph::reloadItems() {
+void frmGraph::followItems() {
+    int item = 1;
+    for (int i = 1; i <= PCTM.ItemCount(); ++i)
+        if (PCTM.ItemNames(i) == shownName_) {
+            item = i;
+            break;
+        }
     const int items = std::max<int>(1, PCTM.ItemCount());
     {
         const QSignalBlocker blockBar(ui->hsbData);
@@ -224,13 +227,17 @@ void frmGraph::reloadItems() {
         ui->cboKoumoku->clear();
         for (int i = 1; i <= PCTM.ItemCount(); ++i) ui->cboKoumoku->addItem(qs(PCTM.ItemNames(i)));
         ui->hsbData->setMaximum(items);
-        ui->hsbData->setValue(std::clamp(ui->hsbData->value(), 1, items));
+        ui->hsbData->setValue(std::min(item, items));
     }
     SwitchItem();
 }
 
+void frmGraph::followRename(const QString& oldName, const QString& newName) {
+    if (qs(shownName_) == oldName) shownName_ = utf8(newName);
+}
+
 void frmGraph::showSelectedView() {
-    const HistoryAnalysis& a = PCTM.Analysis;
+    const HistoryAnalysis& a = Analysis;
     if (ui->Option1->isChecked())
         ShowSeriesView(a.SetSeries);
     else if (ui->Option2->isChecked())
@@ -247,13 +254,8 @@ void frmGraph::SetUpHistoryList() {
     list->setFontSize(10);
     list->setHeaderFontSize(10);
     list->setRows(1);
-    // A column is at least as wide as the widest text it holds in practice: a font wider than the
-    // design's widens the column instead of cutting its texts short.
-    const QFontMetrics metrics(list->font());
-    const double twipsPerPixel = 15.0 * 96.0 / std::max(1, list->logicalDpiX());
-    const auto atLeast = [&](int twips, const char* widest) {
-        const int needed = metrics.horizontalAdvance(QString::fromUtf8(widest)) + 12;
-        return std::max(twips, static_cast<int>(std::ceil(needed * twipsPerPixel)));
+    const auto atLeast = [list](int twips, const char* widest) {
+        return list->twipsFitting(twips, QString::fromUtf8(widest));
     };
     list->setHeadings({{"№", atLeast(600, "00000")},
                        {"日付", atLeast(1340, "00年00月00日")},
@@ -284,35 +286,34 @@ void frmGraph::ShowSeriesView(const Series& s) {
 }
 
 void frmGraph::showModeHelp(const char* line1, const char* line2) {
-    PCTM.HelpTourMessage = std::string(line1) + kCrLf + kCrLf + line2 + kCrLf;
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(std::string(line1) + kCrLf + kCrLf + line2 + kCrLf);
 }
 
-void frmGraph::Option1_Click() { ShowSeriesView(PCTM.Analysis.SetSeries); }
+void frmGraph::Option1_Click() { ShowSeriesView(Analysis.SetSeries); }
 
 void frmGraph::Option2_Click() {
-    ShowSeriesView(PCTM.Analysis.DoneDaySeries);
+    ShowSeriesView(Analysis.DoneDaySeries);
     showModeHelp(
         "「日ごとデータ（実施）ボタン」を押すと、日付毎にまとめたデータとして表示されます。",
         "なお、実施した日だけを表示します。");
 }
 
 void frmGraph::Option3_Click() {
-    ShowSeriesView(PCTM.Analysis.AllDaySeries);
+    ShowSeriesView(Analysis.AllDaySeries);
     showModeHelp(
         "「日ごとデータ（全日）ボタン」を押すと、日付毎にまとめたデータとして表示されます。",
         "なお、実施しなかった日も含めて全てのデータを表示します。");
 }
 
 void frmGraph::Option4_Click() {
-    ShowSeriesView(PCTM.Analysis.SetCountSeries);
+    ShowSeriesView(Analysis.SetCountSeries);
     showModeHelp("「セット数データボタン」を押すと、１日に行ったセット回数のデータになります。",
                  "実施した日だけを表示しています。");
 }
 
 void frmGraph::msgList_DblClick() {
     GridView* list = ui->msgList;
-    if (auto step = nextSort(list->currentCol(), PCTM.ListSort)) {
+    if (auto step = nextSort(list->currentCol(), ListSort)) {
         list->sortRows(step->keyColumn, step->descending);
         ui->lblSort->setText(qs(step->label));
     }
@@ -339,14 +340,14 @@ void frmGraph::showSortMenu(const QPoint& pos) {
     menu->popup(list->viewport()->mapToGlobal(at));
 }
 
-void frmGraph::cmdModori_Click() { screens::closeScreen(this); }
+void frmGraph::cmdModori_Click() { emit closeWanted(); }
 
 bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            screens::closeScreen(this);
+            emit closeWanted();
             return true;
         }
     }
@@ -354,7 +355,7 @@ bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmGraph::closeEvent(QCloseEvent* event) {
-    screens::closeScreen(this);
+    emit closeWanted();
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/history_analysis.h"
+#include "state/list_sort.h"
 
 namespace mitoran {
 
@@ -52,13 +53,6 @@ inline constexpr int kColNumber = 0;
 inline constexpr int kColDate = 1;
 inline constexpr int kColCount = 2;
 inline constexpr int kColTotal = 3;
-
-// Which way the last sort through each toggle went (1 descending, 0 ascending). The date column
-// shares the running-total toggle because it is sorted through that column.
-struct SortToggles {
-    std::int16_t CountSortDescending = 0;
-    std::int16_t TotalSortDescending = 0;
-};
 
 struct SortStep {
     int keyColumn = 0;

@@ -10,10 +10,10 @@
 namespace mitoran {
 
 BarTrack::BarTrack(QWidget* parent) : QFrame(parent) {
+    // The track is the field a bar fills, so it takes the colour of the desktop's fields: white
+    // in a light scheme, dark in a dark one. Its outline is drawn in the text colour.
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, paletteColour(15));
-    setPalette(pal);
     setFrameShape(QFrame::Box);
 }
 
@@ -37,7 +37,11 @@ void BarTrack::childEvent(QChildEvent* event) {
 }
 
 BarFill::BarFill(QWidget* parent) : QFrame(parent) {
+    setBackgroundRole(QPalette::Window);  // its own colour, not the track's field it sits in
     setAutoFillBackground(true);
+    // No one fill colour stands out from both a light and a dark track (yellow vanishes on
+    // white, blue on black), so the bar is outlined in the text colour, which does.
+    setFrameShape(QFrame::Box);
     setColourIndex(colourIndex_);
 }
 

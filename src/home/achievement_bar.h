@@ -1,5 +1,5 @@
 #pragma once
-// The two shapes of an overview bar row: the white track that stands for 100 % and the coloured
+// The two shapes of an overview bar row: the track that stands for 100 % and the coloured
 // bar drawn over it from the same left edge. Lengths are in units of the full track
 // (kFullBarLength) so that the figures do not depend on the window's size.
 #include <QFrame>

@@ -3,10 +3,10 @@
 #include <QBoxLayout>
 #include <string>
 
-#include "app/pctm.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/play_modes_editor.h"
+#include "state/pctm.h"
 #include "ui_edit_panel.h"
 
 namespace mitoran {
@@ -58,8 +58,7 @@ void EditPanel::open() {
     // clang-format on
     std::string message;
     for (const char* line : lines) message += std::string(line) + "\r\n\r\n";
-    PCTM.HelpTourMessage = message;
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(message);
 }
 
 }  // namespace mitoran

@@ -1,6 +1,6 @@
 #include "home/edit_panel_common.h"
 
-#include "app/pctm.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 

@@ -10,16 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
-#include "app/screens.h"
 #include "art/pictures.h"
 #include "data/data_files.h"
 #include "data/item_limit.h"
-#include "history/frmGraph.h"
 #include "home/achievement_bar.h"
 #include "home/help_window.h"
-#include "home/launch_delay.h"
-#include "session/frmMain.h"
+#include "home/item_list_editor.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_frmSettei.h"
@@ -94,11 +91,11 @@ frmSettei::frmSettei(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->chkHelp, &QCheckBox::toggled, this, &frmSettei::chkHelp_Click);
     connect(ui->msgIchiran, &GridView::dblClick, this, &frmSettei::msgIchiran_DblClick);
     ui->msgIchiran->installEventFilter(this);
-    connect(ui->fraSettei, &EditPanel::itemsChanged, this, &frmSettei::itemsChanged);
-    // A restored history (or an item added back with it) is shown by an open history screen too.
-    connect(ui->fraSettei, &EditPanel::historyRestored, this, [] {
-        if (frmGraph* open = screens::historyScreen()) open->reloadItems();
-    });
+    connect(ui->fraSettei, &EditPanel::itemsChanged, this, &frmSettei::followItems);
+    connect(ui->fraSettei->itemList(), &ItemListEditor::itemRenamed, this,
+            [this](int, const QString& oldName, const QString& newName) {
+                emit itemRenamed(oldName, newName);
+            });
 
     // A running challenge keeps the next round, the history screen and the item editing shut:
     // an item renamed or deleted meanwhile would get its attempt under a name that is gone.
@@ -112,7 +109,7 @@ frmSettei::~frmSettei() = default;
 
 void frmSettei::Form_Load() {
     HelpFilePath = QStringLiteral("ZovHelp.chm");
-    PCTM.HomeLoading = -1;
+    HomeLoading = true;
     ui->fraSettei->showStoredInterval();
 
     if (PCTM.ItemCount() <= 0) {
@@ -126,7 +123,7 @@ void frmSettei::Form_Load() {
         services().showWindow(this);
         services().processEvents();
         if (!self || handedOver_) return;
-        PCTM.HomeLoading = 0;
+        HomeLoading = false;
         cmdMaster_Click();
         return;
     }
@@ -145,10 +142,10 @@ void frmSettei::Form_Load() {
     ui->fraMain->setVisible(true);
     FillOverview();
     if (!self || handedOver_) return;
-    PCTM.HomeLoading = 0;
+    HomeLoading = false;
 
     // clang-format off
-    PCTM.HelpTourMessage = joinLines({
+    ShowHelpTourMessage(joinLines({
         "一通りのトレーニングをこなしますとこの画面になります。",
         "ここから再度トレーニングを開始することができますし、各種機能が利用できます。",
         "",
@@ -161,9 +158,8 @@ void frmSettei::Form_Load() {
         "（ランダムモードの時はタスクバーに一旦隠れてスタンバイ状態）",
         "",
         "※リストの任意の行をダブルクリックするとそのトレーニングのみを支援します。",
-    });
+    }));
     // clang-format on
-    ShowHelpTourMessage();
 }
 
 void frmSettei::HideAllPanels() {
@@ -216,6 +212,11 @@ void frmSettei::applyOverviewWidths() {
         base[col] = std::max(widths[col] * pixelsPerTwip, double(needed));
         totalBase += base[col];
     }
+    // Room for every column and the scroll bar twenty items bring, so that none is pushed out of
+    // view by a wider font.
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setMinimumWidth(static_cast<int>(std::ceil(totalBase)) + 2 + 2 * grid->frameWidth() +
+                          scrollBar);
     const double extra = std::max(0.0, grid->viewport()->width() - 2.0 - totalBase);
     for (int col = 0; col < 7; ++col) {
         const double pixels = base[col] + extra * widths[col] / totalTwips;
@@ -332,7 +333,11 @@ void frmSettei::FillOverview() {
     applyOverviewWidths();
 }
 
-void frmSettei::itemsChanged() {
+void frmSettei::followItems() {
+    // Told first: the overview below may wait on a goal box, and the user may leave meanwhile.
+    QPointer<frmSettei> self(this);
+    emit itemsChanged();
+    if (!self || handedOver_) return;
     ComputeItemTotals();
     FillOverview();
 }
@@ -384,50 +389,22 @@ void frmSettei::cmdQuick_Click() {
 
 void frmSettei::cmdGraph_Click() {
     if (PCTM.ItemCount() <= 0) return;
-    PCTM.CurrentItem = 1;
-    // An open history screen goes back to the first item too, as a fresh one would open on it.
-    if (frmGraph* open = screens::historyScreen()) open->cboKoumoku_Click(0);
-    screens::openHistoryScreen();
+    emit historyWanted();
 }
 
-void frmSettei::cmdAgain_Click() {
-    // The home screen goes first; nothing below touches it again.
-    handedOver_ = true;
-    screens::closeScreen(this);
-    PCTM.RoundRestarted = -1;
-
-    if (PCTM.LaunchMode == kLaunchDirect) {
-        if (frmMain* prompt = screens::openPromptScreen(Qt::WindowNoState))
-            services().showWindow(prompt);
-        return;
-    }
-
-    // Loaded now, minimised; with no item registered it refuses and the home screen is back, so
-    // there is nothing to wait for.
-    frmMain* prompt = screens::openPromptScreen(Qt::WindowMinimized);
-    if (!prompt) return;
-
-    const double delay = LaunchDelay(PCTM.LaunchMode, PCTM.LaunchInterval,
-                                     PCTM.LaunchMode == kLaunchRandom ? services().random() : 0.0f);
-    // A single shot, not a wait inside this handler, whose screen is being destroyed.
-    prompt->waitThenComeUp(delay);
-}
+void frmSettei::cmdAgain_Click() { emit nextRoundWanted(); }
 
 void frmSettei::cmdHelp_Click() { HelpWindow::displayTopic(this, HelpFilePath); }
 
-void frmSettei::cmdEnd_Click() {
-    HelpWindow::closeAll();
-    services().endProcess(0);
-}
+void frmSettei::cmdEnd_Click() { emit endWanted(); }
 
 void frmSettei::closeEvent(QCloseEvent* event) {
-    HelpWindow::closeAll();
-    services().endProcess(0);
+    emit endWanted();
     event->accept();
 }
 
 void frmSettei::chkHelp_Click() {
-    if (PCTM.HomeLoading) return;
+    if (HomeLoading) return;
     const bool ticked = ui->chkHelp->isChecked();
     if (ticked) {
         services().messageBox(QStringLiteral("ヘルプツアー機能をオンにします。"),
@@ -466,17 +443,7 @@ void frmSettei::msgIchiran_DblClick() {
         PCTM.ItemNames(row).empty() || grid->text(row, 0).isEmpty())
         return;
 
-    PCTM.SingleItemMode = -1;
-    PCTM.SingleItemIndex = static_cast<std::int16_t>(row);
-    frmMain* prompt = screens::openPromptScreen(Qt::WindowNoState);
-    // A refusal has brought this screen back up already; it stays, and no single round is due.
-    if (!prompt) {
-        PCTM.SingleItemMode = 0;
-        return;
-    }
-    services().showWindow(prompt);
-    handedOver_ = true;
-    screens::closeScreen(this);
+    emit singleItemRoundWanted(row);
 }
 
 }  // namespace mitoran

@@ -36,6 +36,11 @@ class frmSettei : public QWidget {
     void FillOverview();
 
     QString HelpFilePath;
+    // True while the load routine runs; a change of the help tour check box then does nothing.
+    bool HomeLoading = false;
+
+    // This screen has been handed over (it is closing): what still runs stops touching it.
+    void handOver() { handedOver_ = true; }
 
     // What the overview shows, for the panels and the tests.
     const ItemTotals& itemTotals() const { return totals_; }
@@ -57,19 +62,28 @@ class frmSettei : public QWidget {
     void chkHelp_Click();
     void msgIchiran_DblClick();
 
+  signals:
+    // Hand-overs the screen flow carries out.
+    void nextRoundWanted();
+    void singleItemRoundWanted(int item);
+    void historyWanted();
+    void endWanted();
+    // Items or histories changed on disk; a rename is told first, so that a screen showing the
+    // item can follow it to its new name.
+    void itemsChanged();
+    void itemRenamed(const QString& oldName, const QString& newName);
+
   protected:
     // Closing the home screen by its frame ends the program, as the end button does.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void itemsChanged();
+    void followItems();
     void applyOverviewWidths();
     void reportUnreadable(const std::vector<std::string>& unreadable);
     void setHelpCheck(bool on);
 
-    // Set once this screen has handed over to the prompt screen (it is closing): a load or fill
-    // still running under a box or event processing then stops touching the window.
     bool handedOver_ = false;
 
     std::unique_ptr<Ui::frmSettei> ui;

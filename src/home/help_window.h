@@ -23,6 +23,16 @@ class HelpWindow : public QTextBrowser {
     // Help windows open now, for the screens that must close them.
     static int openCount();
 
+    // The help document's page in the colours of `palette`: its fields and text follow the
+    // desktop, its own accent colours are shaded until they read on them, and a heading's fixed
+    // band keeps a text colour of its own. The file itself stays as it is for web browsers.
+    static QString inColours(const QString& html, const QPalette& palette);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     HelpWindow(QWidget* owner, const QString& helpFile);
     QString helpFile_;

@@ -4,11 +4,11 @@
 #include <QSignalBlocker>
 #include <utility>
 
-#include "app/pctm.h"
 #include "home/edit_panel_common.h"
 #include "home/item_files.h"
 #include "home/item_validation.h"
 #include "home/restore_dialog.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_history_clearing.h"
@@ -38,7 +38,7 @@ void HistoryClearing::showFirstItem() {
     fillItemCombo();
     ui->lstRireki->clear();
     if (PCTM.ItemCount() >= 1) {
-        PCTM.CurrentItem = 1;
+        CurrentItem = 1;
         const QSignalBlocker block(ui->cboKoumoku);
         ui->cboKoumoku->setCurrentIndex(0);
         ui->cboKoumoku->setEditText(qs(PCTM.ItemNames(1)));
@@ -71,7 +71,6 @@ void HistoryClearing::renameItem(int item, const QString& oldName, const QString
         ui->cboKoumoku->setItemText(item - 1, newName);
         if (listed) ui->cboKoumoku->setEditText(newName);
     }
-    // The history screen may have moved CurrentItem on; the list belongs to the combo's item.
     if (ui->cboKoumoku->currentIndex() == item - 1) cboKoumoku_Click(item - 1);
 }
 
@@ -82,21 +81,21 @@ void HistoryClearing::followReorder() {
     const int listed = ui->cboKoumoku->findText(comboText, Qt::MatchExactly);
     if (listed >= 0) {
         ui->cboKoumoku->setCurrentIndex(listed);
-        PCTM.CurrentItem = static_cast<std::int16_t>(listed + 1);
+        CurrentItem = static_cast<std::int16_t>(listed + 1);
     }
     ui->cboKoumoku->setEditText(comboText);
 }
 
 void HistoryClearing::followReload() {
     fillItemCombo();
-    PCTM.CurrentItem = PCTM.ItemCount() >= 1 ? 1 : 0;
+    CurrentItem = PCTM.ItemCount() >= 1 ? 1 : 0;
     ui->cboKoumoku->setEditText(PCTM.ItemCount() >= 1 ? qs(PCTM.ItemNames(1)) : QString());
     ShowItemHistoryList();
 }
 
 void HistoryClearing::ShowItemHistoryList() {
     ui->lstRireki->clear();
-    const int k = PCTM.CurrentItem;
+    const int k = CurrentItem;
     if (!PCTM.hasItem(k)) return;
     const Loaded<HistoryRecord> history = readHistory(PCTM.ItemNames(k));
     if (history.status == ReadStatus::Error) {
@@ -116,7 +115,7 @@ void HistoryClearing::ShowItemHistoryList() {
 
 void HistoryClearing::cboKoumoku_Click(int index) {
     if (index < 0 || index >= PCTM.ItemCount()) return;
-    PCTM.CurrentItem = static_cast<std::int16_t>(index + 1);
+    CurrentItem = static_cast<std::int16_t>(index + 1);
     ShowItemHistoryList();
 }
 
@@ -141,7 +140,7 @@ void HistoryClearing::cmdClear_Click() {
     if (!cleared)
         return tellWriteFailure(qs("「" + name + "」の履歴データをクリアできませんでした。"),
                                 cleared.reason);
-    PCTM.CurrentItem = static_cast<std::int16_t>(item);
+    CurrentItem = static_cast<std::int16_t>(item);
     ShowItemHistoryList();
     emit itemsChanged();
     inform(qs(name) + QStringLiteral(" の履歴データをクリアしました"),
@@ -154,8 +153,8 @@ void HistoryClearing::cmdAllClear_Click() {
         return;
     const std::vector<std::string> names = PCTM.itemNames();
     const IoResult cleared = clearAllHistories(names, services().now());
-    // What is left on disk after a failure, for the item the combo names (the history screen
-    // may have moved CurrentItem to another); without one, nothing is listed.
+    // What is left on disk after a failure, for the item the combo names; without one, nothing
+    // is listed.
     ui->lstRireki->clear();
     cboKoumoku_Click(ui->cboKoumoku->currentIndex());
     emit itemsChanged();

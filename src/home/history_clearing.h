@@ -3,6 +3,7 @@
 // a history back from a copy.
 #include <QGroupBox>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "data/data_files.h"
@@ -30,6 +31,8 @@ class HistoryClearing : public QGroupBox {
 
     // Lists the history of item CurrentItem in lstRireki.
     void ShowItemHistoryList();
+    // The item whose history is listed.
+    int currentItem() const { return CurrentItem; }
 
   signals:
     // Histories changed on disk: the home screen recomputes and refills the overview.
@@ -51,6 +54,7 @@ class HistoryClearing : public QGroupBox {
 
     std::unique_ptr<Ui::HistoryClearing> ui;
     bool filling_ = false;
+    std::int16_t CurrentItem = 0;
 };
 
 }  // namespace mitoran

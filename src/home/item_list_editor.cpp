@@ -6,12 +6,13 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "app/pctm.h"
 #include "data/item_limit.h"
 #include "home/edit_panel_common.h"
 #include "home/item_files.h"
 #include "home/item_list_edit.h"
 #include "home/item_validation.h"
+#include "state/pctm.h"
+#include "ui/palette.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_item_list_editor.h"
@@ -22,6 +23,7 @@ using namespace edit_panel;
 
 namespace {
 
+// Light orange: the face tells of an order not yet saved, whatever the desktop's colours.
 const QColor kUnsavedOrderColour(255, 224, 192);
 
 }  // namespace
@@ -64,6 +66,8 @@ void ItemListEditor::paintSortButton(bool unsaved) {
     if (unsaved) {
         QPalette palette = ui->cmdSort->palette();
         palette.setColor(QPalette::Button, kUnsavedOrderColour);
+        // The caption must not follow a dark scheme's white text onto the fixed light face.
+        palette.setColor(QPalette::ButtonText, textOn(kUnsavedOrderColour));
         ui->cmdSort->setPalette(palette);
         ui->cmdSort->setAutoFillBackground(true);
     } else {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "data/records.h"
 #include "home/edit_panel_common.h"
+#include "state/pctm.h"
 #include "ui/keyboard.h"
 #include "ui/qt_text.h"
 #include "ui_play_modes_editor.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/pctm.h"
 #include "art/pictures.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "data/file_io.h"
 #include "data/records.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_quick_panel.h"
@@ -38,15 +38,7 @@ QuickPanel::QuickPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     imgStart[1] = ui->imgStart_1;
     imgStart[2] = ui->imgStart_2;
     imgStart[3] = ui->imgStart_3;
-    QSize lampSize;
-    for (int k = 1; k <= 3; ++k) {
-        const QPixmap picture = pictures::signalPicture(k);
-        imgStart[k]->setPixmap(picture);
-        lampSize = lampSize.expandedTo(picture.size());
-    }
-    // The three lamps share one place; while none is lit it shows the dark light.
-    ui->imgStartOff->setPixmap(pictures::signalPicture(0));
-    ui->fraSignal->setMinimumSize(lampSize);
+    drawSignals();
     showLamp(0);
     ui->cmdStop->setIcon(pictures::stopIcon());
 
@@ -106,7 +98,7 @@ void QuickPanel::open() {
     services().processEvents();
 
     // clang-format off
-    PCTM.HelpTourMessage =
+    const char* const HelpTourMessage =
         "これは何秒間に何回こなすことができるか…という、\r\n"
         "ちょっと前に「筋肉番付」というテレビ番組でやっていた\r\n"
         "「クイックマッスル」にトライできる機能です。（クイックマッスル＝３分間腕立て）\r\n"
@@ -123,7 +115,7 @@ void QuickPanel::open() {
         "⑤秒数がゼロになりますと回数入力の画面が表示されますのでカウントした回数を登録します。\r\n"
         "⑥実施した日付と時間、回数が保存されます。\r\n";
     // clang-format on
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(HelpTourMessage);
 }
 
 void QuickPanel::tell(const std::string& text) {
@@ -163,7 +155,10 @@ void QuickPanel::SetUpQuickGrid() {
     GridView* g = ui->msgList;
     g->clear();
     g->setRows(1);
-    g->setHeadings({{"№", 620}, {"日付", 2700}, {"秒数", 600}, {"回数", 600}});
+    g->setHeadings({{"№", g->twipsFitting(620, QStringLiteral("000"))},
+                    {"日付", g->twipsFitting(2700, QStringLiteral("00年00月00日  00時00分"))},
+                    {"秒数", g->twipsFitting(600, QStringLiteral("000"))},
+                    {"回数", g->twipsFitting(600, QStringLiteral("0000"))}});
 }
 
 void QuickPanel::LoadQuickHistory() {
@@ -243,6 +238,24 @@ void QuickPanel::EnableHomeButtons() {
     // stop, the next step is another start.
     const QWidget* focus = QApplication::focusWidget();
     if (isVisible() && (!focus || focus == ui->cmdStop)) ui->cmdStart2->setFocus();
+}
+
+void QuickPanel::drawSignals() {
+    QSize lampSize;
+    for (int k = 1; k <= 3; ++k) {
+        const QPixmap picture = pictures::signalPicture(k, 96, palette());
+        imgStart[k]->setPixmap(picture);
+        lampSize = lampSize.expandedTo(picture.size());
+    }
+    // The three lamps share one place; while none is lit it shows the dark light.
+    ui->imgStartOff->setPixmap(pictures::signalPicture(0, 96, palette()));
+    ui->fraSignal->setMinimumSize(lampSize);
+}
+
+void QuickPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The housing is drawn in the desktop's colours, which may change while the panel is open.
+    if (event->type() == QEvent::PaletteChange) drawSignals();
 }
 
 void QuickPanel::showLamp(int lamp) {

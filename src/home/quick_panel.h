@@ -59,6 +59,7 @@ class QuickPanel : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     // The item's quick history; a missing file is created empty. Failures are told once per
@@ -66,6 +67,7 @@ class QuickPanel : public QWidget {
     Loaded<QuickRecord> readQuickFile(const std::string& itemName);
     void tell(const std::string& text);
     void showLamp(int lamp);  // 0: the light with no lamp lit
+    void drawSignals();       // in the panel's current colours
     void endChallenge();
     bool countingDown() const;
     std::int64_t clockSeconds() const;

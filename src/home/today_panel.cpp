@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
 #include "data/dates.h"
 #include "home/day_statistics.h"
+#include "state/pctm.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 #include "ui_today_panel.h"
@@ -49,7 +49,7 @@ void TodayPanel::open(const std::vector<DateTexts>& itemDates) {
     setVisible(true);
 
     // clang-format off
-    PCTM.HelpTourMessage =
+    const char* const HelpTourMessage =
         "本日のトレーニング状況を個別の項目毎に参照できる機能です。\r\n"
         "\r\n"
         "「何セット」行ったのか、「何回」行ったのかをはじめ、１日の中での最高記録などを表示しています。\r\n"
@@ -59,7 +59,7 @@ void TodayPanel::open(const std::vector<DateTexts>& itemDates) {
         "下段にあるスクロールバーかコンボＢＯＸで表示するトレーニングの項目を切り替えることができます。\r\n"
         "\r\n";
     // clang-format on
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(HelpTourMessage);
 }
 
 void TodayPanel::fillDateList(int item) {
@@ -89,14 +89,13 @@ void TodayPanel::cboDate_Click() {
 
 void TodayPanel::ComputeDayStatistics() {
     const int v = ui->hsbData->value();
-    HistoryAnalysis& analysis = PCTM.Analysis;
+    HistoryAnalysis& analysis = Analysis;
     if (!PCTM.hasItem(v)) {
         mitoran::ComputeDayStatistics({}, std::nullopt, analysis);
         ClearDayStatistics();
         return;
     }
     ui->cboKoumoku1->setCurrentIndex(v - 1);
-    PCTM.CurrentItem = static_cast<std::int16_t>(v);
 
     const std::optional<Date> day = parseDate(ui->cboDate->currentText().toStdString());
     const Loaded<HistoryRecord> history = readHistory(PCTM.ItemNames(v));
@@ -129,12 +128,15 @@ void TodayPanel::SetUpDayGrid() {
     GridView* g = ui->msgList1;
     g->clear();
     g->setRows(1);
-    g->setHeadings({{"№", 630}, {"日付", 1880}, {"回数", 900}, {"累計", 980}});
+    g->setHeadings({{"№", g->twipsFitting(630, QStringLiteral("000"))},
+                    {"日付", g->twipsFitting(1880, QStringLiteral("0000年00月00日"))},
+                    {"回数", g->twipsFitting(900, QStringLiteral("00000"))},
+                    {"累計", g->twipsFitting(980, QStringLiteral("0000000"))}});
 }
 
 void TodayPanel::ShowDayGridAndChart() {
     SetUpDayGrid();
-    const HistoryAnalysis& analysis = PCTM.Analysis;
+    const HistoryAnalysis& analysis = Analysis;
     const std::vector<DayRow> rows = dayRows(analysis);
     const int n = static_cast<int>(rows.size());
 

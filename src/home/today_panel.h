@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "home/home_figures.h"
+#include "session/history_analysis.h"
 
 namespace Ui {
 class TodayPanel;
@@ -35,8 +36,13 @@ class TodayPanel : public QWidget {
     void ShowDayGridAndChart();
     void SetUpDayGrid();
 
+    // The figures of the day on show, this panel's own.
+    const HistoryAnalysis& analysis() const { return Analysis; }
+
   private:
     void fillDateList(int item);
+
+    HistoryAnalysis Analysis;
 
     std::unique_ptr<Ui::TodayPanel> ui;
     std::vector<DateTexts> itemDates_;

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pctm.h"
-#include "app/screens.h"
 #include "art/pictures.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
@@ -20,6 +18,7 @@
 #include "home/launch_delay.h"
 #include "session/history_analysis.h"
 #include "session/prompt_counts.h"
+#include "state/pctm.h"
 #include "ui/label_width.h"
 #include "ui/palette.h"
 #include "ui/qt_text.h"
@@ -81,7 +80,7 @@ constexpr int kPlanColour = 15;     // white
 constexpr int kCurrentColour = 12;  // red
 
 void dressSkipButtons(QPushButton* nowCut, QPushButton* cut) {
-    nowCut->setIcon(pictures::arrowIcon());
+    nowCut->setIcon(pictures::arrowIcon(nowCut->palette().color(QPalette::Button)));
     cut->setIcon(pictures::scissorsIcon());
 }
 
@@ -177,18 +176,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frm
     QPalette planPalette = ui->planPanel->palette();
     planPalette.setColor(QPalette::Window, paletteColour(0));
     ui->planPanel->setPalette(planPalette);
-    // The flash recolours this window thousands of times in a long session. Handed down to the
-    // buttons and the scroll bar, every change would give them a palette of a new identity, and
-    // the style keeps cached pictures of them under each identity it has seen: memory that grows
-    // set by set. They paint no background of their own (the window shows through them), so
-    // they keep the colour they start with and the flash looks the same.
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QPalette own = child->palette();
-        own.setColor(QPalette::Window, own.color(QPalette::Window));
-        child->setPalette(own);
-    }
     setAutoFillBackground(true);
-    setBackground(buttonFace());
+    followDesktopColours();
 
     connect(ui->hsbKaisu, &QScrollBar::valueChanged, this, &frmMain::hsbKaisu_Change);
     // While the thumb is dragged the count follows it even where tracking is off.
@@ -218,8 +207,7 @@ bool frmMain::Form_Load() {
                               QStringLiteral("項目無し"), MsgIcon::Exclamation);
         if (!self || closed_) return false;
         closed_ = true;
-        screens::openHomeScreen();
-        screens::closeScreen(this);
+        emit roundEnded();
         return false;
     }
 
@@ -235,24 +223,22 @@ bool frmMain::Form_Load() {
     }
 
     // The chosen item may have been deleted since it was chosen; then a normal round runs.
-    if (PCTM.SingleItemMode != 0 && !PCTM.hasItem(PCTM.SingleItemIndex)) PCTM.SingleItemMode = 0;
+    if (PCTM.SingleItemMode && !PCTM.hasItem(PCTM.SingleItemIndex)) PCTM.SingleItemMode = false;
 
-    ui->cmdNext->setText(PCTM.ItemCount() == 1 || PCTM.SingleItemMode == -1
-                             ? QStringLiteral("終了")
-                             : QStringLiteral("次へ"));
+    ui->cmdNext->setText(PCTM.ItemCount() == 1 || PCTM.SingleItemMode ? QStringLiteral("終了")
+                                                                      : QStringLiteral("次へ"));
     ui->hsbKaisu->setValue(0);
     ui->lblKaisu->setText(QStringLiteral("0"));
-    PCTM.RoundPosition = PCTM.SingleItemMode != 0 ? PCTM.SingleItemIndex : 1;
+    PCTM.RoundPosition = PCTM.SingleItemMode ? PCTM.SingleItemIndex : 1;
     setPlanColour(PCTM.RoundPosition, kCurrentColour);
     ShowPromptItem();
 
-    PCTM.CurrentItem = PCTM.RoundPosition;
+    CurrentItem = PCTM.RoundPosition;
     AnalyseItemHistory();
 
-    if (PCTM.WelcomeShown != -1 && PCTM.RoundRestarted != -1) {
-        PCTM.HelpTourMessage = kWelcomeText;
-        ShowHelpTourMessage();
-        PCTM.WelcomeShown = -1;
+    if (!PCTM.WelcomeShown && !PCTM.RoundRestarted) {
+        ShowHelpTourMessage(kWelcomeText);
+        PCTM.WelcomeShown = true;
     }
     return true;
 }
@@ -349,8 +335,8 @@ void frmMain::ShowPromptItem() {
 void frmMain::AnalyseItemHistory() {
     QPointer<frmMain> self(this);
     Loaded<HistoryRecord> loaded;
-    if (PCTM.hasItem(PCTM.CurrentItem)) {
-        const std::string& name = PCTM.ItemNames(PCTM.CurrentItem);
+    if (PCTM.hasItem(CurrentItem)) {
+        const std::string& name = PCTM.ItemNames(CurrentItem);
         loaded = readHistory(name);
         if (loaded.status == ReadStatus::Missing) {
             // The item simply has no set yet; an existing file is never touched here.
@@ -366,12 +352,12 @@ void frmMain::AnalyseItemHistory() {
                                   MsgIcon::Exclamation);
         }
     }
-    // The shared record is written over in place: its storage is reused from item to item.
+    // The record is written over in place: its storage is reused from item to item.
     AnalysisResult result;
-    result.analysis = std::move(PCTM.Analysis);
+    result.analysis = std::move(Analysis);
     analyseHistory(loaded.records, services().now().date, result);
     const PromptStatistics s = promptLabels(result);
-    PCTM.Analysis = std::move(result.analysis);
+    Analysis = std::move(result.analysis);
     if (!self) return;
 
     ui->lblSet->setText(qs(s.lblSet));
@@ -424,8 +410,8 @@ void frmMain::cmdNext_Click() {
     }
 
     if (PCTM.ItemCount() == p + 1) ui->cmdNext->setText(QStringLiteral("終わり"));
-    if (PCTM.SingleItemMode == -1) {
-        PCTM.SingleItemMode = 0;
+    if (PCTM.SingleItemMode) {
+        PCTM.SingleItemMode = false;
         endRound();
         return;
     }
@@ -474,22 +460,61 @@ bool frmMain::advance(int& flashCounter) {
     ++PCTM.RoundPosition;
     setPlanColour(PCTM.RoundPosition, kCurrentColour);
     ShowPromptItem();
-    PCTM.CurrentItem = PCTM.RoundPosition;
+    CurrentItem = PCTM.RoundPosition;
     AnalyseItemHistory();
     return true;
 }
 
 void frmMain::flash(int colourIndex) {
     QPointer<frmMain> self(this);
+    flashing_ = true;
     setBackground(paletteColour(colourIndex));
     WaitSeconds(0.1f);
-    if (self) setBackground(buttonFace());
+    if (!self) return;
+    flashing_ = false;
+    setBackground(buttonFace());
 }
 
 void frmMain::setBackground(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
+    // The name and the count stay readable on every flash colour: black on the light ones,
+    // white on the dark ones, and the desktop's own text colour on its button face.
+    p.setColor(QPalette::WindowText, colour == buttonFace()
+                                         ? QGuiApplication::palette().color(QPalette::WindowText)
+                                         : textOn(colour));
+    recolouring_ = true;
     setPalette(p);
+    recolouring_ = false;
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !recolouring_)
+        followDesktopColours();
+}
+
+void frmMain::followDesktopColours() {
+    recolouring_ = true;
+    const QPalette desktop = QGuiApplication::palette();
+    // The flash recolours this window thousands of times in a long session. Handed down to the
+    // buttons and the scroll bar, every change would give them a palette of a new identity, and
+    // the style keeps cached pictures of them under each identity it has seen: memory that grows
+    // set by set. They paint no background of their own (the window shows through them), so
+    // they keep the desktop's colours and the flash looks the same. The labels take the flash's
+    // text colour.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QPalette own = child->palette();
+        own.setColor(QPalette::Window, desktop.color(QPalette::Window));
+        if (!qobject_cast<QLabel*>(child) && child != ui->Frame1)
+            own.setColor(QPalette::WindowText, desktop.color(QPalette::WindowText));
+        child->setPalette(own);
+    }
+    dressSkipButtons(ui->cmdNowCut, ui->cmdCut);
+    recolouring_ = false;
+    if (!flashing_) setBackground(buttonFace());
 }
 
 QLabel* frmMain::planLabel(int position) const {
@@ -510,9 +535,8 @@ void frmMain::endRound() {
     if (launchTimer_) launchTimer_->stop();
     // However the round ends (recorded, cut, skipped past its end, closed by the frame), the
     // single item was trained or given up: the next round is a whole one again.
-    PCTM.SingleItemMode = 0;
-    screens::closeScreen(this);
-    screens::openHomeScreen();
+    PCTM.SingleItemMode = false;
+    emit roundEnded();
 }
 
 void frmMain::showStepHelp(int position) {
@@ -521,8 +545,7 @@ void frmMain::showStepHelp(int position) {
                        : position == 4 ? kStepFourText
                                        : nullptr;
     if (!text) return;
-    PCTM.HelpTourMessage = text;
-    ShowHelpTourMessage();
+    ShowHelpTourMessage(text);
 }
 
 }  // namespace mitoran

@@ -2,7 +2,10 @@
 // The training prompt screen: runs one round over the registered items, records each confirmed
 // set in the item's history file and shows the current item's statistics beside the prompt.
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+
+#include "session/history_analysis.h"
 
 class QLabel;
 
@@ -33,6 +36,9 @@ class frmMain : public QWidget {
     void comeUp();
     bool isWaiting() const { return waiting_; }
 
+    // The analysis of the item on show, this screen's own.
+    const HistoryAnalysis& analysis() const { return Analysis; }
+
     // Keys this soon after the screen was activated are not the user's answer to it: they were
     // meant for the program that had the keyboard a moment ago.
     static constexpr double kKeyGuardSeconds = 0.8;
@@ -48,15 +54,21 @@ class frmMain : public QWidget {
     void cmdNowCut_Click();
     void cmdCut_Click();
 
+  signals:
+    // The round is over (or had no item to start with): the home screen takes over.
+    void roundEnded();
+
   protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     bool advance(int& flashCounter);
     void flash(int colourIndex);
     void setBackground(const QColor& colour);
+    void followDesktopColours();  // after the desktop's palette changed
     void setPlanColour(int position, int colourIndex);
     QLabel* planLabel(int position) const;
     void endRound();
@@ -65,6 +77,10 @@ class frmMain : public QWidget {
     void launchDelayEnded();
     // Within kKeyGuardSeconds of the last activation.
     bool keysGuarded() const;
+
+    // The item whose history is analysed, and what its analysis found.
+    std::int16_t CurrentItem = 0;
+    HistoryAnalysis Analysis;
 
     std::unique_ptr<ServiceTimer> launchTimer_;
     bool waiting_ = false;         // put away until the launch delay ends or the user takes it
@@ -77,6 +93,8 @@ class frmMain : public QWidget {
     QLabel* plan_[21] = {};
     bool busy_ = false;    // inside cmdNext or cmdNowCut, whose flash lets other events run
     bool closed_ = false;  // the round has ended; the screen is on its way out
+    bool flashing_ = false;
+    bool recolouring_ = false;  // our own palette change, not the desktop's
 };
 
 }  // namespace mitoran

@@ -2,11 +2,14 @@
 
 #include <qcustomplot.h>
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/palette.h"
 
 namespace mitoran {
 
@@ -70,8 +73,11 @@ class LazyPlot : public QCustomPlot {
     bool stale_ = true;
 };
 
+// The series' own colours, for a light background; on another they are shaded until they stand
+// out from it.
 const QColor kBarEdge(0x1f, 0x5f, 0xbf);
 const QColor kBarFill(0x4f, 0x8f, 0xdf);
+const QColor kLine(0xd0, 0x20, 0x20);
 
 // Categories per drawn bar when n categories share `pixels` pixel columns.
 int barsGroupFor(int n, int pixels) {
@@ -101,7 +107,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     barsPlot_->setWidth(0.8);
 
     linePlot_ = plot_->addGraph(plot_->xAxis, plot_->yAxis2);
-    linePlot_->setPen(QPen(QColor(0xd0, 0x20, 0x20), 2));
     linePlot_->setAntialiased(false);
 
     ticker_ = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -117,7 +122,46 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
             drawBars(pixels);
     });
 
+    applyPalette();
     redraw();
+}
+
+void ChartView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A desktop switching its scheme (to dark at sunset) changes the palette of every window.
+    if (event->type() == QEvent::PaletteChange) {
+        applyPalette();
+        drawBars(barsPixels_);
+        static_cast<LazyPlot*>(plot_)->markStale();
+    }
+}
+
+void ChartView::applyPalette() {
+    // The chart is a field of the window, drawn in the desktop's colours rather than QCustomPlot's
+    // own white and black.
+    const QPalette& pal = palette();
+    background_ = pal.color(QPalette::Base);
+    const QColor text = pal.color(QPalette::Text);
+    plot_->setBackground(background_);
+    plot_->axisRect()->setBackground(background_);
+    // The grid is a quiet line between text and background that still stands out as a line.
+    QColor grid = text;
+    grid.setRgb((text.red() + background_.red()) / 2, (text.green() + background_.green()) / 2,
+                (text.blue() + background_.blue()) / 2);
+    grid = readableOn(grid, background_, kGraphicContrast);
+    for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis, plot_->xAxis2, plot_->yAxis2}) {
+        axis->setBasePen(QPen(text));
+        axis->setTickPen(QPen(text));
+        axis->setSubTickPen(QPen(text));
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
+        axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(grid));
+    }
+    plot_->legend->setBrush(background_);
+    plot_->legend->setBorderPen(QPen(text));
+    plot_->legend->setTextColor(text);
+    linePlot_->setPen(QPen(readableOn(kLine, background_), 2));
 }
 
 void ChartView::setCategoryCount(int n) {
@@ -177,9 +221,11 @@ void ChartView::drawBars(int pixels) {
     // neighbouring categories, as high as the group's largest count.
     const int group = barsGroupFor(n, pixels);
     barsGroup_ = group;
+    barsPixels_ = pixels;
+    const QColor edge = readableOn(kBarEdge, background_);
     if (group == 1) {
-        barsPlot_->setPen(QPen(kBarEdge));
-        barsPlot_->setBrush(kBarFill);
+        barsPlot_->setPen(QPen(edge));
+        barsPlot_->setBrush(readableOn(kBarFill, background_));
         barsPlot_->setWidth(0.8);
         barsPlot_->setData(keys_.first(n), bars_.first(n), true);
         return;
@@ -200,7 +246,7 @@ void ChartView::drawBars(int pixels) {
     // Bars about a pixel wide would show little but their edge, and outlining each one costs
     // more than filling it: they are filled in the edge colour instead.
     barsPlot_->setPen(Qt::NoPen);
-    barsPlot_->setBrush(kBarEdge);
+    barsPlot_->setBrush(edge);
     barsPlot_->setWidth(group);
     barsPlot_->setData(keys, values, true);
 }

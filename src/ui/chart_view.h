@@ -1,6 +1,7 @@
 #pragma once
 // A category chart of two series: series 1 (the running total) as a line on its own axis,
 // series 2 (the counts) as bars. Categories are numbered 1..n; 0 categories is an empty chart.
+#include <QColor>
 #include <QSharedPointer>
 #include <QVector>
 #include <QWidget>
@@ -30,14 +31,20 @@ class ChartView : public QWidget {
     int drawnPoints(int series) const;
     QCustomPlot* plot() const { return plot_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void applyPalette();
     void drawBars(int pixels);
 
     QCustomPlot* plot_ = nullptr;
     QCPGraph* linePlot_ = nullptr;
     QCPBars* barsPlot_ = nullptr;
     QSharedPointer<QCPAxisTickerFixed> ticker_;
-    int barsGroup_ = 1;     // categories per drawn bar
+    int barsGroup_ = 1;      // categories per drawn bar
+    int barsPixels_ = 1000;  // the width the bars were last grouped for
+    QColor background_;
     QVector<double> keys_;  // 1..n of the last redraw, kept for the next
     QVector<double> line_;
     QVector<double> bars_;

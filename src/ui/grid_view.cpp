@@ -1,10 +1,12 @@
 #include "ui/grid_view.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -244,16 +246,27 @@ void GridView::setColumnWidthTwips(int col, int twips) {
     updateFrozenGeometry();
 }
 
+int GridView::twipsFitting(int twips, const QString& widest) const {
+    const int needed = QFontMetrics(font()).horizontalAdvance(widest) + 12;
+    const double twipsPerPixel = 15.0 * 96.0 / std::max(1, logicalDpiX());
+    return std::max(twips, static_cast<int>(std::ceil(needed * twipsPerPixel)));
+}
+
 void GridView::setColumnCentred(int col) { model_->setCentred(col); }
 
 void GridView::setHeadings(std::initializer_list<Heading> headings) {
-    int col = 0;
+    int col = 0, total = 0;
     for (const Heading& h : headings) {
         setColumnWidthTwips(col, h.twips);
         setText(0, col, QString::fromUtf8(h.text));
         setColumnCentred(col);
+        total += columnWidth(col);
         ++col;
     }
+    // Columns widened for a wider font would push the last ones out of view: the grid keeps room
+    // for every column of its design, and its vertical scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setMinimumWidth(std::max(minimumWidth(), total + 2 * frameWidth() + scrollBar));
 }
 
 void GridView::setFixedColumns(int cols) {

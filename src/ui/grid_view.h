@@ -25,6 +25,10 @@ class GridView : public QTableView {
     void setRows(int rows);  // header included: 1 leaves the header row only
     int rows() const;
     void setColumnWidthTwips(int col, int twips);
+    // `twips`, or more where the grid's font needs more room for `widest`, the widest text the
+    // column holds in practice: a font wider than the design's (the desktop's own, a larger
+    // scale) widens the column instead of cutting its texts short.
+    int twipsFitting(int twips, const QString& widest) const;
     void setColumnCentred(int col);
     // The heading row of columns 0, 1, …: each column's text and width in twips, centred.
     struct Heading {

@@ -494,7 +494,8 @@ void QtWindowServices::notify(const QString& summary, const QString& body) {
 
 void QtWindowServices::endProcess(int exitCode) {
     // At once: no window's closing code runs, and no handler after this one. Every data write
-    // has already been synced by the data layer.
+    // has already been synced by the data layer; the lock on the folder goes with the program.
+    runProcessEndHooks();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

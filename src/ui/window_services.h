@@ -81,4 +81,9 @@ class WindowServices {
 WindowServices& services();
 void setServices(std::unique_ptr<WindowServices> s);
 
+// What must not outlive the program even when it ends at once through endProcess() (its lock on
+// the data folder): the Qt services run these hooks, newest first, before the process ends.
+void atProcessEnd(std::function<void()> hook);
+void runProcessEndHooks();
+
 }  // namespace mitoran

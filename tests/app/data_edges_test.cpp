@@ -12,11 +12,11 @@
 #include <map>
 #include <regex>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
@@ -280,7 +280,8 @@ TEST_F(DataEdges, FilesSavedAsUtf8) {
              ASSERT_EQ(t.start(), 0);
              EXPECT_EQ(PCTM.itemNames(), (std::vector<std::string>{"腕立て", "背筋"}));
              t.recordSet();
-             EXPECT_EQ(PCTM.Analysis.SetTotal, 0) << "背筋 has no sets";
+             ASSERT_NE(screens::promptScreen(), nullptr);
+             EXPECT_EQ(screens::promptScreen()->analysis().SetTotal, 0) << "背筋 has no sets";
          },
          recorded,
          {}},
@@ -383,7 +384,8 @@ TEST_F(DataEdges, UnreadableLinesToldOnceWithTheirNumbers) {
          [](DataEdges& t) {
              ASSERT_EQ(t.start(), 0);
              EXPECT_EQ(PCTM.itemNames(), (std::vector<std::string>{"腕立て"}));
-             EXPECT_EQ(PCTM.Analysis.SetTotal, 1);
+             ASSERT_NE(screens::promptScreen(), nullptr);
+             EXPECT_EQ(screens::promptScreen()->analysis().SetTotal, 1);
              EXPECT_FALSE(t.boxes().contains(QStringLiteral("読み取れなかった")))
                  << t.boxes().toStdString();
          },

@@ -18,12 +18,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/temp_folder.h"
 #include "ui/grid_view.h"

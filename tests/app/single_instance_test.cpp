@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLockFile>
@@ -68,6 +69,33 @@ TEST(DataFolderGuard, ALockLeftByAGoneProgramDoesNotBlockButALiveSilentHolderDoe
     QLockFile held(QDir(here).filePath(QLatin1String(kLockFileName)));
     ASSERT_TRUE(held.tryLock(0));
     EXPECT_EQ(claimFromElsewhere(here, 300), Outcome::Blocked);
+}
+
+TEST(DataFolderGuard, AnotherComputersLockIsTheUsersToTakeOverAndGoesWithTheProgram) {
+    TempFolder folder;
+    const QString here = QDir::currentPath();
+    TempFolder::write(kLockFileName, "4242\nmitoran\nother-host\n");
+    DataFolderGuard guard;
+    ASSERT_EQ(guard.claim(here, [] {}), Outcome::Blocked);
+    const LockHolder holder = guard.holder();
+    EXPECT_TRUE(holder.otherHost);
+    EXPECT_EQ(holder.host, QStringLiteral("other-host"));
+    ASSERT_TRUE(holder.since.isValid());
+    const QString question = lockQuestion(holder);
+    for (const QString& part : {QStringLiteral("「other-host」"),
+                                holder.since.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                                QStringLiteral("OK："), QStringLiteral("キャンセル：")})
+        EXPECT_TRUE(question.contains(part)) << part.toStdString();
+
+    ASSERT_TRUE(guard.takeOver());
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(QLockFile(QDir(here).filePath(QLatin1String(kLockFileName)))
+                    .getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(host, QSysInfo::machineHostName());
+    guard.release();
+    EXPECT_FALSE(TempFolder::exists(kLockFileName));
 }
 
 TEST(DataFolderGuard, OneServerNamePerFolderHoweverSpelled) {

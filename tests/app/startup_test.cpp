@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "app/pctm.h"
 #include "app/screens.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
@@ -118,7 +118,6 @@ TEST_F(Startup, FailedLoadersLeaveTheirValuesAndSayWhy) {
 }
 
 TEST_F(Startup, SettingsSwitchTheHelpTourByTheirSecondField) {
-    PCTM.HelpTourMessage = "ようこそ\r\n\r\nミトランへ";
     const std::pair<const char*, int> cases[] = {
         {"\"ヘルプツアー\",-1\r\n", -1}, {"\"ヘルプツアー\",1\r\n", 1}, {"\"なんでも\",0", 0}};
     for (const auto& [file, expected] : cases) {
@@ -126,7 +125,7 @@ TEST_F(Startup, SettingsSwitchTheHelpTourByTheirSecondField) {
         writeSettings(file);
         ASSERT_TRUE(LoadSettings()) << file;
         EXPECT_EQ(PCTM.HelpTourOn, expected) << file;
-        ShowHelpTourMessage();
+        ShowHelpTourMessage("ようこそ\r\n\r\nミトランへ");
         if (expected == 0) {
             EXPECT_TRUE(s.boxes.empty()) << "the tour is off: nothing is shown";
         } else {
@@ -137,7 +136,6 @@ TEST_F(Startup, SettingsSwitchTheHelpTourByTheirSecondField) {
             EXPECT_EQ(s.boxes[0].buttons, MsgButtons::Ok);
         }
     }
-    EXPECT_EQ(PCTM.HelpTourMessage, "ようこそ\r\n\r\nミトランへ");
 }
 
 TEST_F(Startup, PlaySettingsAreReadInFileOrder) {

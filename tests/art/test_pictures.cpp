@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/pictures.h"
+#include "ui/palette.h"
 
 namespace {
 
@@ -18,8 +19,10 @@ struct NamedIcon {
 
 const std::vector<NamedIcon>& allIcons() {
     static const std::vector<NamedIcon> icons = {
-        {"arrow", mitoran::pictures::arrowIcon}, {"scissors", mitoran::pictures::scissorsIcon},
-        {"stop", mitoran::pictures::stopIcon},   {"helpTour", mitoran::pictures::helpTourIcon},
+        {"arrow", [] { return mitoran::pictures::arrowIcon(); }},
+        {"scissors", mitoran::pictures::scissorsIcon},
+        {"stop", mitoran::pictures::stopIcon},
+        {"helpTour", mitoran::pictures::helpTourIcon},
         {"app", mitoran::pictures::appIcon},
     };
     return icons;
@@ -90,6 +93,33 @@ TEST(Icons, StopIsRedInTheMiddle) {
     EXPECT_GT(middle.red(), 180);
     EXPECT_LT(middle.green(), 90);
     EXPECT_LT(middle.blue(), 90);
+}
+
+TEST(Icons, TheArrowStandsOutFromTheFaceOfALightADarkAndAHighContrastButton) {
+    for (QRgb face : {0xefefefu, 0xffffffu, 0x424245u, 0x000000u}) {
+        const QColor button = QColor::fromRgb(face);
+        const QPixmap arrow = mitoran::pictures::arrowIcon(button).pixmap(QSize(64, 64), 1.0);
+        const QColor body = pixelAt(arrow, QPointF(64 * 0.3, 32));  // the shaft's middle
+        // The style's gradient runs lighter and darker than the face's own colour.
+        for (const QColor& shade : {button, button.lighter(150), button.darker(115)})
+            EXPECT_GE(mitoran::contrastRatio(body, shade), mitoran::kGraphicContrast)
+                << button.name().toStdString();
+    }
+}
+
+TEST(Signal, TheHousingFollowsThePaletteAndALitLampStandsOutFromTheUnlitOnes) {
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    for (int lamp = 1; lamp <= 3; ++lamp) {
+        const QPixmap picture = signalPicture(lamp, 96, dark);
+        // Between the lamps: the housing in the button's colour.
+        const QPointF between = (signalLampCentre(1, 96) + signalLampCentre(2, 96)) / 2;
+        EXPECT_EQ(pixelAt(picture, between), QColor(0x42, 0x42, 0x45));
+        const QColor lit = pixelAt(picture, signalLampCentre(lamp, 96));
+        const QColor unlit = pixelAt(picture, signalLampCentre(lamp == 1 ? 2 : 1, 96));
+        EXPECT_GE(mitoran::contrastRatio(lit, unlit), mitoran::kGraphicContrast) << lamp;
+    }
 }
 
 TEST(Signal, OnlyTheChosenLampIsLitInItsColour) {

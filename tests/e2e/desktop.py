@@ -369,12 +369,12 @@ class Program:
     """The real program started in a data folder, as a user starts it (the folder is its
     working folder)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, env=None):
         self.folder = Path(folder)
         self.log = TMP / f"mitoran-{next(_numbers)}.log"
         with open(self.log, "w") as log:
             self.proc = subprocess.Popen([BIN], cwd=self.folder, stdout=log,
-                                         stderr=subprocess.STDOUT)
+                                         stderr=subprocess.STDOUT, env={**os.environ, **(env or {})})
         self.pid = self.proc.pid
         self._seen = {}  # window id: when a screen was first seen
 
@@ -471,9 +471,10 @@ class Program:
         return wait_until(f"a box titled {title}", probe, timeout)
 
 
-def start(play="2,0,5", tour=0, goals=False, folder=None):
-    """Starts the program in a fresh folder prepared from the sample data (or in the given one)."""
-    return Program(folder or prepare(play, tour, goals))
+def start(play="2,0,5", tour=0, goals=False, folder=None, env=None):
+    """Starts the program in a fresh folder prepared from the sample data (or in the given one),
+    with `env` added to its environment (a desktop's theme, for example)."""
+    return Program(folder or prepare(play, tour, goals), env)
 
 
 # ---- system tray --------------------------------------------------------------------------------

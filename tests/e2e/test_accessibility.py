@@ -1,5 +1,6 @@
-"""What a screen reader meets: every control of every screen and panel has a name, and no two
-controls on show in one window share one, so that the user can tell them apart by ear."""
+"""What a screen reader meets: every control of every screen and panel has a name, no two
+controls on show in one window share one, so that the user can tell them apart by ear, and every
+combo box has a label tied to it."""
 
 import collections
 import sys
@@ -18,16 +19,32 @@ CONTROLS = {
 }
 
 
+def caption_of(control):
+    """The text of the label a screen reader reads with the control (its labelled-by relation),
+    or None."""
+    for relation in control.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                label = relation.getTarget(i)
+                if label is not None and label.name.strip():
+                    return label.name
+    return None
+
+
 def audit(frame):
-    """(nameless, duplicated): the controls on show without a name, and the names that more than
-    one control on show carries, each as a "role: name" text."""
+    """(nameless, duplicated, uncaptioned): the controls on show without a name, the names that
+    more than one control on show carries, and the combo boxes no label is tied to (Qt names a
+    combo box by its current value, so only the label says what the value is of)."""
     controls = [a for a in d.walk(frame) if a.getRole() in CONTROLS
                 and a.getState().contains(pyatspi.STATE_SHOWING)]
     nameless = [f"{a.getRoleName()} (description: {a.description!r})" for a in controls
                 if not a.name.strip()]
     counts = collections.Counter(a.name for a in controls if a.name.strip())
     duplicated = [f"{name} ×{n}" for name, n in sorted(counts.items()) if n > 1]
-    return nameless, duplicated
+    uncaptioned = [f"{a.name} (description: {a.description!r})"
+                   for a in controls if a.getRole() == pyatspi.ROLE_COMBO_BOX
+                   and caption_of(a) is None]
+    return nameless, duplicated, uncaptioned
 
 
 class Accessibility(unittest.TestCase):
@@ -52,11 +69,12 @@ class Accessibility(unittest.TestCase):
             findings["history"] = audit(history)
 
         report = []
-        for where, (nameless, duplicated) in findings.items():
-            print(f"{where}: {len(nameless)} without a name, {len(duplicated)} names used twice",
-                  file=sys.stderr)
+        for where, (nameless, duplicated, uncaptioned) in findings.items():
+            print(f"{where}: {len(nameless)} without a name, {len(duplicated)} names used twice, "
+                  f"{len(uncaptioned)} combo boxes without a label", file=sys.stderr)
             report += [f"{where}: no name: {c}" for c in nameless]
             report += [f"{where}: same name: {c}" for c in duplicated]
+            report += [f"{where}: no label: combo box {c}" for c in uncaptioned]
         self.assertEqual(report, [])
 
 

@@ -99,6 +99,7 @@ class StatusNotifierWait(unittest.TestCase):
                 files = d.snapshot(prog.folder)
                 icon.choose("終了")
                 self.assertEqual(prog.exit_status(), 0)
+                del files[".mitoran.lock"]  # the lock goes with the program, nothing else changes
                 self.assertEqual(d.snapshot(prog.folder), files)
                 self.assertEqual(tray.icons(prog.pid), [])
 

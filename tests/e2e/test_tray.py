@@ -90,6 +90,7 @@ class TrayWait(unittest.TestCase):
                 files = d.snapshot(prog.folder)
                 self.choose(icon, "終了")
                 self.assertEqual(prog.exit_status(), 0)
+                del files[".mitoran.lock"]  # the lock goes with the program, nothing else changes
                 self.assertEqual(d.snapshot(prog.folder), files)
                 self.assertEqual(tray.icons(prog.pid), [])
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
+#include "state/pctm.h"
 #include "support/history_records.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
@@ -66,10 +66,7 @@ class HistoryScreenTest : public ::testing::Test {
                         .ok);
     }
 
-    frmGraph* open() {
-        PCTM.CurrentItem = 1;
-        return screens::openHistoryScreen();
-    }
+    frmGraph* open() { return screens::openHistoryScreen(); }
 
     struct Set {
         int y, m, d, count, hour = 12;
@@ -170,7 +167,7 @@ TEST_F(HistoryScreenTest, SpanCountsDaysWithoutSetsAndGroupsSetsOfOneDay) {
     expectSummary("2024/03/01", "2024/03/03",
                   {"3", "2", "1", "3", "27", "15", "5", "9.00", "15", "12", "13.50"});
 
-    const HistoryAnalysis& a = PCTM.Analysis;
+    const HistoryAnalysis& a = screens::historyScreen()->analysis();
     ASSERT_EQ(a.DoneDaySeries.length(), 2);
     EXPECT_EQ(a.DoneDaySeries.Count[1], 12);
     ASSERT_EQ(a.SetCountSeries.length(), 2);
@@ -199,15 +196,6 @@ TEST_F(HistoryScreenTest, LargeCountsKeepTheMinimumMarkerAndNeverWrap) {
     EXPECT_EQ(row(2), QStringList({"2", "24年03月02日", "65534", "95535"}));
 }
 
-TEST_F(HistoryScreenTest, LoadLeavesTodaysTotalOfAnEarlierAnalysisAlone) {
-    setItems({"腕立て"});
-    addSet("腕立て", 2024, 3, 20, 9);  // dated today
-    PCTM.Analysis.TodayTotal = 42;
-    ASSERT_NE(open(), nullptr);
-    EXPECT_EQ(PCTM.Analysis.GrandTotal, 9);
-    EXPECT_EQ(PCTM.Analysis.TodayTotal, 42);
-}
-
 TEST_F(HistoryScreenTest, SwitchingToAnItemWithoutSetsClearsEverythingOfThePreviousItem) {
     setItems({"腕立て", "腹筋"});
     for (int d = 1; d <= 12; ++d) addSet("腕立て", 2024, 2, d, d);
@@ -218,14 +206,14 @@ TEST_F(HistoryScreenTest, SwitchingToAnItemWithoutSetsClearsEverythingOfThePrevi
         switchWithCombo(1);
         auto* hsb = child<QScrollBar>("hsbData");
         EXPECT_EQ(hsb->value(), 2);
-        EXPECT_EQ(PCTM.CurrentItem, 2);
+        EXPECT_EQ(screens::historyScreen()->currentItem(), 2);
         expectSummary("データなし", "データなし", QStringList(std::size(kFigures), "0"));
         EXPECT_EQ(list()->rows(), 1);
         EXPECT_EQ(list()->text(0, 1), "日付");
         EXPECT_EQ(chart()->categoryCount(), 0);
         EXPECT_TRUE(chart()->values(1).isEmpty());
-        EXPECT_EQ(PCTM.Analysis.SetSeries.length(), 0);
-        EXPECT_EQ(PCTM.Analysis.AllDaySeries.length(), 0);
+        EXPECT_EQ(screens::historyScreen()->analysis().SetSeries.length(), 0);
+        EXPECT_EQ(screens::historyScreen()->analysis().AllDaySeries.length(), 0);
 
         // Back with the scroll bar: the combo follows and the same view is drawn again.
         hsb->setValue(1);
@@ -248,10 +236,10 @@ TEST_F(HistoryScreenTest, DraggingTheThumbSwitchesOnlyWhenReleased) {
 
     hsb->setSliderDown(true);
     hsb->setSliderPosition(2);
-    EXPECT_EQ(PCTM.CurrentItem, 1);
+    EXPECT_EQ(screens::historyScreen()->currentItem(), 1);
     EXPECT_EQ(label("lblTotal"), "10");
     hsb->setSliderDown(false);
-    EXPECT_EQ(PCTM.CurrentItem, 2);
+    EXPECT_EQ(screens::historyScreen()->currentItem(), 2);
     EXPECT_EQ(label("lblTotal"), "20");
     EXPECT_EQ(child<QComboBox>("cboKoumoku")->currentText(), "腹筋");
 }

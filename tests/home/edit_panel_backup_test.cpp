@@ -12,11 +12,11 @@
 #include <map>
 #include <memory>
 
-#include "app/pctm.h"
 #include "home/edit_panel.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/restore_dialog.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
@@ -46,7 +46,7 @@ Files backups() {
 class EditPanelBackupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRun();
+        resetState();
         svc = &testing::installScriptedServices();
         svc->setNow(2026, 12, 7, 19, 30, 0);
         TempFolder::write("項目一覧.txt",

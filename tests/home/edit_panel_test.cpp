@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/pctm.h"
 #include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/play_modes_editor.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
@@ -36,7 +36,7 @@ const char* const kItems =
 class EditPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRun();
+        resetState();
         box = &testing::installScriptedServices();
         TempFolder::write("項目一覧.txt", TempFolder::cp932(kItems));
         TempFolder::write("プレイ設定.txt", "0,0,15\r\n");
@@ -108,7 +108,7 @@ TEST_F(EditPanelTest, OpeningFillsTheListsAndTheStoredModesWithoutAnyMessage) {
 
     get<QComboBox>("cboKoumoku")->activated(1);  // 腹筋 has no history file
     EXPECT_EQ(get<QListWidget>("lstRireki")->count(), 0);
-    EXPECT_EQ(PCTM.CurrentItem, 2);
+    EXPECT_EQ(panel->historyClearing()->currentItem(), 2);
 }
 
 TEST_F(EditPanelTest, AddingAsksAgainUntilBothCountsFitAndAppendsTheExactRecord) {
@@ -468,9 +468,8 @@ TEST_F(EditPanelTest, AFailedModeWriteIsToldAndMemoryFollowsTheFile) {
     EXPECT_TRUE(get<QRadioButton>("optTim_1")->isChecked());
 }
 
-TEST_F(EditPanelTest, TheHistoryListStaysWithTheComboItemWhenAnotherScreenMovesCurrentItem) {
+TEST_F(EditPanelTest, TheHistoryListStaysWithTheComboItemWhenAnotherItemChanges) {
     ASSERT_EQ(get<QListWidget>("lstRireki")->count(), 2);  // 腕立て, listed on opening
-    PCTM.CurrentItem = 3;  // the history screen moved on to 背筋, which has no sets
     select(2);
     setBoxes("背筋", "31", "300");
     panel->itemList()->cmdHozon_Click();
@@ -479,7 +478,6 @@ TEST_F(EditPanelTest, TheHistoryListStaysWithTheComboItemWhenAnotherScreenMovesC
     EXPECT_TRUE(get<QListWidget>("lstRireki")->item(0)->text().contains("07時05分09秒"));
 
     // A clear-all that cannot take its copies leaves the files, and the list shows them still.
-    PCTM.CurrentItem = 3;
     TempFolder::write("バックアップ", "not a folder");
     panel->historyClearing()->cmdAllClear_Click();
     EXPECT_EQ(get<QListWidget>("lstRireki")->count(), 2);

@@ -9,13 +9,13 @@
 #include <QWidget>
 #include <string>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
 #include "home/help_window.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_reset.h"
 #include "support/scripted_services.h"

@@ -250,7 +250,7 @@ TEST_F(HomeLoad, PaintedBeforeReadingAndTheOverviewShown) {
     EXPECT_TRUE(home->isVisible());
     EXPECT_EQ(home->windowTitle(), texts::kWindowTitle);
     EXPECT_EQ(home->HelpFilePath, "ZovHelp.chm");
-    EXPECT_EQ(PCTM.HomeLoading, 0);
+    EXPECT_FALSE(home->HomeLoading);
     EXPECT_TRUE(shown(home, "fraMain"));
     for (const char* panel : {"fraSettei", "fraToday", "fraQuick"})
         EXPECT_FALSE(shown(home, panel));
@@ -387,10 +387,9 @@ TEST_F(HomeButtons, TheHistoryScreenAlwaysOpensOnTheFirstItem) {
     addItem("腕立て", 100);
     addItem("腹筋", 100);
     frmSettei* home = openHome();
-    PCTM.CurrentItem = 2;
     click(home, "cmdGraph");
-    EXPECT_EQ(PCTM.CurrentItem, 1);
-    EXPECT_NE(screens::historyScreen(), nullptr);
+    ASSERT_NE(screens::historyScreen(), nullptr);
+    EXPECT_EQ(screens::historyScreen()->currentItem(), 1);
     EXPECT_EQ(screens::homeScreen(), home) << "the home screen stays open behind it";
 
     // Already open on the second item, it comes back on the first.
@@ -400,7 +399,7 @@ TEST_F(HomeButtons, TheHistoryScreenAlwaysOpensOnTheFirstItem) {
     EXPECT_EQ(items->currentIndex(), 1);
     click(home, "cmdGraph");
     EXPECT_EQ(items->currentIndex(), 0);
-    EXPECT_EQ(PCTM.CurrentItem, 1);
+    EXPECT_EQ(screens::historyScreen()->currentItem(), 1);
 }
 
 TEST_F(HomeButtons, EveryScrollBarRisesWithRightAndUpAndStoresNothing) {
@@ -455,7 +454,7 @@ TEST_F(HomeButtons, WithoutItemsTheEditPanelOpensAndTheOtherPanelsStayShut) {
     // A double click on the empty grid starts nothing.
     emit grid(home)->dblClick();
     EXPECT_EQ(screens::promptScreen(), nullptr);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(HomeButtons, HelpWindowOpensOnceAndTheEndClosesItAndEndsTheProgram) {

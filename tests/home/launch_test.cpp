@@ -74,7 +74,7 @@ TEST_F(HomeLaunch, DirectModeShowsThePromptAtOnceInNormalState) {
     EXPECT_TRUE(screens::promptScreen()->isVisible());
     EXPECT_EQ(lastPromptState(), Qt::WindowNoState);
     EXPECT_EQ(svc->pendingSingleShots(), 0);
-    EXPECT_EQ(PCTM.RoundRestarted, -1);
+    EXPECT_TRUE(PCTM.RoundRestarted);
 }
 
 TEST_F(HomeLaunch, FixedModeWaitsExactlyTheIntervalEvenAcrossMidnight) {
@@ -260,7 +260,7 @@ TEST_F(HomeLaunch, ADoubleClickedRowTrainsThatItemAloneAndTheOverviewReturnsReco
     EXPECT_EQ(g->text(2, 2), "10") << "one set of the instructed count";
     EXPECT_EQ(g->text(2, 5), "1");
     EXPECT_EQ(readHistory("腹筋").records.size(), 1u);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(HomeLaunch, EnterOrSpaceOnARowStartsWhatItsDoubleClickStarts) {
@@ -277,7 +277,7 @@ TEST_F(HomeLaunch, EnterOrSpaceOnARowStartsWhatItsDoubleClickStarts) {
     std::map<std::string, std::string> filesAfterClick;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        PCTM.SingleItemMode = 0;
+        PCTM.SingleItemMode = false;
         frmSettei* home = openHome();
         GridView* g = grid(home);
         const QModelIndex cell = g->model()->index(1, 3);  // screen row 2: 腹筋
@@ -290,7 +290,7 @@ TEST_F(HomeLaunch, EnterOrSpaceOnARowStartsWhatItsDoubleClickStarts) {
         flushDeletes();
         EXPECT_EQ(screens::homeScreen(), nullptr);
         ASSERT_NE(screens::promptScreen(), nullptr);
-        EXPECT_EQ(PCTM.SingleItemMode, -1);
+        EXPECT_TRUE(PCTM.SingleItemMode);
         EXPECT_EQ(PCTM.SingleItemIndex, 2);
         EXPECT_EQ(lastPromptState(), Qt::WindowNoState);
         EXPECT_EQ(svc->pendingSingleShots(), 0);
@@ -323,7 +323,7 @@ TEST_F(HomeLaunch, ARunningQuickChallengeIsNotEndedByARoundOrAnEdit) {
     flushDeletes();
     EXPECT_EQ(screens::homeScreen(), home) << "the challenge's screen stays";
     EXPECT_EQ(screens::promptScreen(), nullptr);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(HomeLaunch, AStartDuringTheLoadStopsTheLoadOfTheClosingScreen) {
@@ -357,7 +357,7 @@ TEST_F(HomeLaunch, ADoubleClickOnTheHeaderStartsNothing) {
     emit grid(home)->dblClick();  // the header row: current row 0
     EXPECT_EQ(screens::promptScreen(), nullptr);
     EXPECT_EQ(screens::homeScreen(), home);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
@@ -33,7 +33,7 @@ std::string record(const std::string& date, const std::string& time, const std::
 class QuickPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRun();
+        resetState();
         PCTM.setItems({{"腕立て"}, {"腹筋"}});
         svc.setNow(2024, 3, 7, 14, 5, 0);
         QObject::connect(&panel, &QuickPanel::challengeRunning, [this](bool running) {

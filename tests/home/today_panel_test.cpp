@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/pctm.h"
 #include "data/data_files.h"
+#include "state/pctm.h"
 #include "support/history_records.h"
 #include "support/named_child.h"
 #include "support/scripted_services.h"
@@ -37,7 +37,7 @@ std::string sets(const std::string& date, std::initializer_list<int> counts) {
 class TodayPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRun();
+        resetState();
         PCTM.setItems({{"腕立て"}, {"腹筋"}, {"スクワット"}});
         svc.setNow(2024, 3, 7, 21, 30);
     }
@@ -130,9 +130,8 @@ TEST_F(TodayPanelTest, ShowsTheSetsOfTodayAsFiguresGridAndChart) {
     EXPECT_EQ(chart->values(1), (QVector<double>{10, 25, 30}));
     EXPECT_EQ(chart->values(2), (QVector<double>{10, 15, 5}));
 
-    EXPECT_EQ(PCTM.CurrentItem, 1);
-    EXPECT_EQ(PCTM.Analysis.SetTotal, 3);
-    EXPECT_EQ(PCTM.Analysis.GrandTotal, 30);
+    EXPECT_EQ(panel.analysis().SetTotal, 3);
+    EXPECT_EQ(panel.analysis().GrandTotal, 30);
 
     // Another recorded day from the list.
     chooseDate("2024年03月06日");
@@ -181,7 +180,6 @@ TEST_F(TodayPanelTest, ChangingTheItemKeepsTheDay) {
 
     chooseItem(1);
     EXPECT_EQ(child<QScrollBar>("hsbData")->value(), 2);
-    EXPECT_EQ(PCTM.CurrentItem, 2);
     EXPECT_EQ(child<QComboBox>("cboDate")->currentText(), "2024年03月07日");
     EXPECT_EQ(dateList(), (QStringList{"2024年03月01日", "2024年03月02日"}));
     expectEmptyDay();

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "data/data_files.h"
@@ -24,6 +23,7 @@
 #include "home/frmSettei.h"
 #include "home/help_window.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_reset.h"
 #include "support/scripted_services.h"

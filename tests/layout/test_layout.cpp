@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -27,13 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
 #include "home/frmSettei.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_reset.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
@@ -206,6 +207,13 @@ void checkGrid(const GridView* grid, QStringList& problems) {
     const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0) continue;
+        const int right = grid->columnViewportPosition(c) + grid->columnWidth(c);
+        if (right > grid->viewport()->width() && grid->horizontalScrollBar()->value() == 0)
+            problems << QStringLiteral("%1 column %2 ends at %3, out of the %4 in view")
+                            .arg(describe(grid))
+                            .arg(c)
+                            .arg(right)
+                            .arg(grid->viewport()->width());
         const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         if (!header->isHidden() && !title.isEmpty()) {
             const QSize needed =
@@ -420,7 +428,7 @@ class Layout : public ::testing::TestWithParam<FontCase> {
   protected:
     void SetUp() override {
         const FontCase font = GetParam();
-        if (*font.family && !QFontDatabase::families(QFontDatabase::Japanese).contains(font.family))
+        if (*font.family && !QFontDatabase::families().contains(font.family))
             GTEST_SKIP() << font.family << " is not installed";
         const QFont original = QApplication::font();
         saved_ = original;
@@ -508,6 +516,13 @@ class Layout : public ::testing::TestWithParam<FontCase> {
         }
         click(home, "cmdToday");
         expectReadable(home, QStringLiteral("today panel"));
+        // The day with the most recent sets: its rows fill the grid, dates included.
+        if (auto* date = home->findChild<QComboBox*>("cboDate"); date && date->count() > 0) {
+            date->setCurrentIndex(date->count() - 1);
+            emit date->activated(date->count() - 1);
+            settle();
+            expectReadable(home, QStringLiteral("today panel, ") + date->currentText());
+        }
         click(home, "cmdQuick");
         expectReadable(home, QStringLiteral("quick panel"));
         click(home, "cmdGraph");
@@ -678,7 +693,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, Layout,
                          ::testing::Values(FontCase{"", 0}, FontCase{"IPAGothic", 0},
                                            FontCase{"IPAPGothic", 0}, FontCase{"IPAGothic", 11},
                                            FontCase{"Noto Sans CJK JP", 0},
-                                           FontCase{"Noto Sans CJK JP", 11}),
+                                           FontCase{"Noto Sans CJK JP", 11},
+                                           // Latin letters and digits of its own, Japanese
+                                           // from the system's fallback
+                                           FontCase{"DejaVu Sans", 0}, FontCase{"DejaVu Sans", 12}),
                          caseName);
 
 }  // namespace

@@ -37,14 +37,15 @@
 #include <string>
 #include <vector>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "home/edit_panel.h"
 #include "home/frmSettei.h"
+#include "home/history_clearing.h"
 #include "home/item_list_editor.h"
 #include "home/restore_dialog.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/named_child.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
@@ -316,7 +317,7 @@ class WriteFailureBase : public ::testing::Test {
         }
         EXPECT_EQ(entries(child<QComboBox>(panel, "cboKoumoku")), names);
 
-        const int k = PCTM.CurrentItem;
+        const int k = panel->historyClearing()->currentItem();
         QStringList lines;
         if (k >= 1 && k <= PCTM.ItemCount()) {
             int n = 0;

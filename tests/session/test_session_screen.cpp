@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "home/frmSettei.h"
 #include "session/frmMain.h"
+#include "state/pctm.h"
 #include "support/screen_texts.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
@@ -30,10 +30,15 @@ namespace prompt = texts::prompt;
 // Notes the window colour whenever the screen waits, which is while its flash is showing.
 struct FlashWatch : ScriptedServices {
     std::vector<QColor> colours;
+    std::vector<double> nameContrast;  // the item's name against each flash
     std::function<void()> duringWait;
     void waitSeconds(double seconds) override {
-        if (frmMain* p = screens::promptScreen())
+        if (frmMain* p = screens::promptScreen()) {
             colours.push_back(p->palette().color(QPalette::Window));
+            const QColor name =
+                p->findChild<QLabel*>("lblKoumoku")->palette().color(QPalette::WindowText);
+            nameContrast.push_back(contrastRatio(name, colours.back()));
+        }
         if (auto act = std::exchange(duringWait, nullptr)) act();
         ScriptedServices::waitSeconds(seconds);
     }
@@ -202,7 +207,7 @@ TEST_F(SessionScreen, WithoutTheHelpTourNoTextIsShown) {
     enter();
     enter();
     EXPECT_TRUE(svc->boxes.empty());
-    EXPECT_EQ(PCTM.WelcomeShown, -1);  // prepared all the same
+    EXPECT_TRUE(PCTM.WelcomeShown);  // prepared all the same
     EXPECT_EQ(TempFolder::read("腹筋.txt"), record("2024年03月07日", "21時05分09秒", 20));
 }
 
@@ -220,11 +225,11 @@ TEST_F(SessionScreen, WelcomeComesOncePerRunAndNeverAfterARestart) {
     screens::closeScreen(screens::promptScreen());
     resetRun();
     PCTM.HelpTourOn = 1;
-    PCTM.RoundRestarted = -1;
+    PCTM.RoundRestarted = true;
     svc->boxes.clear();
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(boxesTitled(texts::kHelpTourTitle), 0);
-    EXPECT_EQ(PCTM.WelcomeShown, 0);
+    EXPECT_FALSE(PCTM.WelcomeShown);
 }
 
 TEST_F(SessionScreen, FlashColoursRunOnAcrossRoundsWithOneCounterPerButton) {
@@ -249,6 +254,9 @@ TEST_F(SessionScreen, FlashColoursRunOnAcrossRoundsWithOneCounterPerButton) {
     EXPECT_EQ(seen, (std::vector<int>{0,  1,  2,  3,  4,  // first round
                                       0,  5,  6,  9,  1,  // arrow's own counter
                                       10, 11, 12, 13, 14, 15, 0, 1, 2, 3}));
+    // Whatever the flash colour, the name on it stays readable.
+    for (std::size_t i = 0; i < svc->nameContrast.size(); ++i)
+        EXPECT_GE(svc->nameContrast[i], kTextContrast) << "flash " << seen[i];
 }
 
 TEST_F(SessionScreen, ASecondConfirmationDuringTheFlashIsIgnored) {
@@ -311,8 +319,8 @@ TEST_F(SessionScreen, KeysRightAfterEachActivationDoNothingButAClickWorks) {
 
 TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) {
     setUpFiles({{"腕立て", 10}, {"腹筋", 20}, {"スクワット", 30}}, 1, 0);
-    PCTM.WelcomeShown = -1;
-    PCTM.SingleItemMode = -1;
+    PCTM.WelcomeShown = true;
+    PCTM.SingleItemMode = true;
     PCTM.SingleItemIndex = 2;
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kSingle);
@@ -323,19 +331,19 @@ TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) 
     EXPECT_EQ(TempFolder::read("腹筋.txt"), record("2024年03月07日", "21時05分09秒", 20));
     EXPECT_FALSE(TempFolder::exists("腕立て.txt"));
     EXPECT_FALSE(TempFolder::exists("スクワット.txt"));
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
     EXPECT_EQ(screens::promptScreen(), nullptr);
     EXPECT_NE(screens::homeScreen(), nullptr);
     EXPECT_EQ(svc->colours.size(), 0u);
     for (const auto& b : svc->boxes) EXPECT_FALSE(b.text.startsWith(QStringLiteral("同様に")));
 
     screens::closeScreen(screens::homeScreen());
-    PCTM.SingleItemMode = -1;
+    PCTM.SingleItemMode = true;
     PCTM.SingleItemIndex = 1;
     ASSERT_NE(open(), nullptr);
     arrow();
     EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腹筋"));
-    EXPECT_EQ(PCTM.SingleItemMode, -1);
+    EXPECT_TRUE(PCTM.SingleItemMode);
     EXPECT_EQ(TempFolder::read("腕立て.txt"), "");
 
     // A chosen item that no longer exists gives an ordinary round.
@@ -344,7 +352,7 @@ TEST_F(SessionScreen, SingleItemModeRecordsOneSetAndTheArrowLeavesTheModeAlone) 
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腕立て"));
     EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kNext);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(SessionScreen, RandomCountsStayWithinTheInstructedCountAndTheBar) {
@@ -430,12 +438,12 @@ TEST_F(SessionScreen, LeavingASingleItemRoundAnyWayMakesTheNextRoundWhole) {
         {"arrow past the end", [&] { arrow(); }},
     };
     for (const auto& [how, leave] : exits) {
-        PCTM.SingleItemMode = -1;
+        PCTM.SingleItemMode = true;
         PCTM.SingleItemIndex = 3;
         ASSERT_NE(open(), nullptr) << how;
         leave();
         EXPECT_EQ(screens::promptScreen(), nullptr) << how;
-        EXPECT_EQ(PCTM.SingleItemMode, 0) << how;
+        EXPECT_FALSE(PCTM.SingleItemMode) << how;
         ASSERT_NE(open(), nullptr) << how;
         EXPECT_EQ(text("lblKoumoku"), QStringLiteral("腕立て")) << how;
         EXPECT_EQ(child<QPushButton>("cmdNext")->text(), prompt::kNext) << how;
@@ -461,7 +469,7 @@ TEST_F(SessionScreen, TheSecondClickOfADoubleClickOnTheScissorsStartsNoRound) {
     qApp->removeEventFilter(&guard);
     EXPECT_EQ(screens::promptScreen(), nullptr);
     EXPECT_EQ(screens::homeScreen(), home);
-    EXPECT_EQ(PCTM.SingleItemMode, 0);
+    EXPECT_FALSE(PCTM.SingleItemMode);
 }
 
 TEST_F(SessionScreen, ClosingTheFrameEndsTheRoundLikeTheScissors) {

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/pctm.h"
 #include "app/screens.h"
 #include "data/data_files.h"
 #include "history/frmGraph.h"
+#include "state/pctm.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
 #include "ui/grid_view.h"
@@ -114,7 +114,6 @@ TEST(FrozenColumnOnTheHistoryScreen, NumbersBesideTheLastRowsWhenTheScreenOpens)
     testing::installScriptedServices().setNow(2024, 3, 20);
     resetRun();
     PCTM.setItems({{"腕立て", 10, 1000}});
-    PCTM.CurrentItem = 1;
     Date day{std::chrono::year{2024}, std::chrono::month{1}, std::chrono::day{1}};
     for (int i = 0; i < 54; ++i, day = addDays(day, 1))
         ASSERT_TRUE(appendHistory("腕立て", LocalDateTime{day, 7, 0, 0}, 10).ok);

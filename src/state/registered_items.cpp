@@ -1,4 +1,4 @@
-#include "app/registered_items.h"
+#include "state/registered_items.h"
 
 namespace mitoran {
 

@@ -1,17 +1,12 @@
-#include "app/pctm.h"
+#include "state/pctm.h"
 
 #include <QString>
 #include <algorithm>
 #include <cmath>
 
-#include "app/screens.h"
 #include "data/data_folder.h"
 #include "data/item_limit.h"
 #include "data/message_text.h"
-#include "history/frmGraph.h"
-#include "home/frmSettei.h"
-#include "home/help_window.h"
-#include "session/frmMain.h"
 #include "ui/qt_text.h"
 #include "ui/window_services.h"
 
@@ -71,11 +66,7 @@ IoResult LoadSettings() {
     return IoResult::success();
 }
 
-void resetRun() {
-    HelpWindow::closeAll();
-    screens::closeScreen(screens::historyScreen());
-    screens::closeScreen(screens::promptScreen());
-    screens::closeScreen(screens::homeScreen());
+void resetState() {
     PCTM = Pctm{};
     // Kept by the data layer, which has no Qt and so cannot live in the holder.
     forgetUnreadableNotices();
@@ -83,10 +74,10 @@ void resetRun() {
 
 void WaitSeconds(float seconds) { services().waitSeconds(seconds); }
 
-void ShowHelpTourMessage() {
+void ShowHelpTourMessage(const std::string& HelpTourMessage) {
     if (PCTM.HelpTourOn == 0) return;
-    services().messageBox(qs(PCTM.HelpTourMessage), QStringLiteral("ヘルプツアー"),
-                          MsgIcon::Information, MsgButtons::Ok);
+    services().messageBox(qs(HelpTourMessage), QStringLiteral("ヘルプツアー"), MsgIcon::Information,
+                          MsgButtons::Ok);
 }
 
 }  // namespace mitoran

@@ -92,7 +92,7 @@ void BM_ReadHistoryRecords(benchmark::State& state) {
     folder();
     for (auto _ : state) {
         Loaded<HistoryRecord> loaded = readHistory(kItem);
-        benchmark::DoNotOptimize(loaded.records.data());
+        benchmark::DoNotOptimize(loaded.records.size());
     }
 }
 BENCHMARK(BM_ReadHistoryRecords)->Unit(benchmark::kMillisecond);

@@ -68,7 +68,7 @@ void BM_HistoryParsed(benchmark::State& state) {
             state.SkipWithError("history did not read back whole");
             break;
         }
-        benchmark::DoNotOptimize(history.records.data());
+        benchmark::DoNotOptimize(history.records.size());
     }
 }
 BENCHMARK(BM_HistoryParsed)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The home screen's load with twenty full histories, against reading and decoding those files;
 // and the processor time the program takes while a launch delay runs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -8,7 +9,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "bench_app.h"
 #include "data/cp932.h"
@@ -129,6 +132,62 @@ void BM_HomeFiguresAndOverviewFill(benchmark::State& state) {
     if (home->itemTotals().ItemTotalSets[1] != kSets) state.SkipWithError("a history was not read");
 }
 BENCHMARK(BM_HomeFiguresAndOverviewFill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
+double statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1)) * 1024.0;
+    return -1;
+}
+
+// Starts a new peak of resident memory at what is resident now; false when the kernel cannot.
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+// The memory of the home load: how far resident memory rises above what it was before, at its
+// peak, against the size of the histories' decoded text (the counter text_mb). Freed memory is
+// handed back first, so memory that earlier benchmarks left resident does not hide the rise.
+// The records the load keeps are measured on their own too, as bytes per set.
+void BM_HomeLoadPeakMemory(benchmark::State& state) {
+    TwentyHistories data;
+    const Date today = data.svc->now().date;
+    double textBytes = 0;
+    for (int i = 1; i <= kItems; ++i)
+        textBytes += static_cast<double>(
+            decodeCp932(readWholeFile(historyFileName(PCTM.ItemNames(i))).bytes).size());
+    double peak = 0, held = 0;
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        const double before = statusBytes("VmRSS");
+        if (before < 0 || !resetPeakResident()) {
+            state.SkipWithError("resident memory cannot be measured here");
+            break;
+        }
+        {
+            const ItemHistories h = readItemHistories(PCTM.itemNamesFrom1(), PCTM.ItemCount());
+            ::malloc_trim(0);
+            held = statusBytes("VmRSS") - before;
+            const ItemTotals totals = ComputeItemTotals(h, today);
+            const ItemDateLists dates = BuildItemDates(h, today);
+            benchmark::DoNotOptimize(totals.ItemTotalCount[kItems]);
+            benchmark::DoNotOptimize(dates.ItemDateCount[kItems]);
+            peak = statusBytes("VmHWM") - before;
+        }
+    }
+    constexpr double kMb = 1024.0 * 1024.0;
+    state.counters["peak_mb"] = peak / kMb;
+    state.counters["text_mb"] = textBytes / kMb;
+    state.counters["peak_per_text"] = peak / textBytes;
+    state.counters["record_bytes_per_set"] = held / (double(kItems) * kSets);
+}
+BENCHMARK(BM_HomeLoadPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double processCpuSeconds() {
     rusage usage{};

@@ -24,7 +24,9 @@ FIGURES = [
      "BM_ReadAndAnalyseHistoryLinearSearch", 1, "x"),
     ("Advance to the next item (append, analysis, labels)", "BM_AdvanceToNextItem", None, 100, "ms"),
     ("Home load, 20 items x 32,767 sets (read, totals, dates, overview, paint)",
-     "BM_HomeFiguresAndOverviewFill", "BM_HomeReadAndDecodeOnly", 3, "x"),
+     "BM_HomeFiguresAndOverviewFill", "BM_HomeReadAndDecodeOnly", 2, "x"),
+    ("Home load, peak resident memory over the decoded text of the 20 histories",
+     "BM_HomeLoadPeakMemory", None, 1.5, "mem"),
     ("History screen open, 32,767 sets (read, analysis, list, chart, paint)",
      "BM_OpenHistoryScreen", None, 100, "ms"),
     ("History view 1, every set (list + chart)", "BM_DrawHistoryView/1", None, 100, "ms"),
@@ -52,13 +54,15 @@ def load_runs(path):
     runs = {}
     for b in data.get("benchmarks", []):
         key = base_name(b.get("run_name", b["name"]))
-        entry = runs.setdefault(key, {"median": None, "single": None, "error": None,
+        entry = runs.setdefault(key, {"median": None, "cv": None, "single": None, "error": None,
                                       "repetitions": b.get("repetitions", 1)})
         if b.get("error_occurred"):
             entry["error"] = b.get("error_message", "error")
         elif b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
                 entry["median"] = b
+            elif b.get("aggregate_name") == "cv":
+                entry["cv"] = b
         elif entry["single"] is None:
             entry["single"] = b
     return data.get("context", {}), runs
@@ -80,7 +84,13 @@ def measurement(runs, name):
         "wall": b["real_time"] * scale,
         "counters": b,
         "reps": entry["repetitions"] if entry["median"] else 1,
+        # The spread of the repetitions: their standard deviation over their mean.
+        "cv": entry["cv"]["cpu_time"] if entry["cv"] else None,
     }, None
+
+
+def fmt_cv(m):
+    return "-" if m is None or m["cv"] is None else f"±{100 * m['cv']:.0f}%"
 
 
 def cpu_model():
@@ -116,14 +126,29 @@ def build_rows(runs):
     for title, name, floor, limit, unit in FIGURES:
         m, err = measurement(runs, name)
         row = {"title": title, "measured": "-", "wall": "-", "against": "-", "ratio": "-",
-               "bound": "", "result": "FAIL", "reps": "-"}
+               "bound": "", "result": "FAIL", "reps": "-", "spread": "-"}
         if m is None:
             row["ratio"] = err
             rows.append(row)
             all_pass = False
             continue
         row["reps"] = str(m["reps"])
-        if unit == "%":
+        row["spread"] = fmt_cv(m)
+        if unit == "mem":
+            c = m["counters"]
+            if "peak_mb" not in c or "text_mb" not in c:
+                row["ratio"] = "no memory counters"
+                rows.append(row)
+                all_pass = False
+                continue
+            row["measured"] = f"{c['peak_mb']:.1f} MB peak"
+            row["wall"] = f"{c.get('record_bytes_per_set', float('nan')):.1f} B/set kept"
+            row["against"] = f"{c['text_mb']:.1f} MB decoded text"
+            ratio = c["peak_mb"] / c["text_mb"]
+            ok = ratio <= limit
+            row["ratio"], row["bound"] = f"{ratio:.2f}x", f"<= {limit}x"
+            row["spread"] = "-"
+        elif unit == "%":
             value = m["counters"].get("cpu_percent")
             if value is None:
                 row["ratio"] = "no cpu_percent counter"
@@ -151,6 +176,7 @@ def build_rows(runs):
                 all_pass = False
                 continue
             row["against"] = f"{fmt_ms(f['cpu'])} ({floor[3:]})"
+            row["spread"] = f"{fmt_cv(m)} / {fmt_cv(f)}"
             ratio = m["cpu"] / f["cpu"]
             ok = ratio <= limit
             row["ratio"] = f"{ratio:.4f}x" if ratio < 0.1 else f"{ratio:.2f}x"
@@ -171,13 +197,16 @@ def main(argv):
 
     start_load = context.get("load_avg")
     start_load = " ".join(f"{x:.2f}" for x in start_load) if start_load else "unknown"
-    header = ("Figure", "CPU (median)", "wall", "floor / limit", "ratio", "bound", "result", "reps")
-    keys = ("title", "measured", "wall", "against", "ratio", "bound", "result", "reps")
+    header = ("Figure", "CPU (median)", "wall", "floor / limit", "ratio", "bound", "result", "reps",
+              "spread")
+    keys = ("title", "measured", "wall", "against", "ratio", "bound", "result", "reps", "spread")
     print(f"Machine: {os.cpu_count()} cores (nproc), {cpu_model()}; load average "
           f"{start_load} at the start, {load_now()} at the end.")
     print("Times are CPU time of the process (user + system), the median of the repetitions:")
     print("the machine is shared and loaded, so wall time (shown for reference) includes waiting")
     print("for a core. Ratios against a floor compare with a cheaper benchmark of the same run.")
+    print("Spread: the standard deviation of the repetitions' CPU times over their mean (measured /")
+    print("floor). Memory: the rise of resident memory above where the load started, at its peak.")
     print()
     if markdown:
         print("| " + " | ".join(header) + " |")

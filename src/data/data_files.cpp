@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "data/ascii_case.h"
 #include "data/backup.h"
@@ -81,18 +82,6 @@ struct TextOf {
     }
 };
 
-// The same for a whole history record, built straight inside the vector by emplace_back.
-struct HistoryRecordOf {
-    std::string_view date;
-    Date day;
-    std::string_view time;
-    std::int16_t count;
-    std::string_view countText;
-    operator HistoryRecord() const {
-        return HistoryRecord{TextOf{date}, day, TextOf{time}, count, TextOf{countText}};
-    }
-};
-
 template <class T>
 void noteSkipped(Loaded<T>& out, int lineNumber) {
     ++out.skipped;
@@ -126,22 +115,124 @@ Loaded<T> parseWhole(std::string_view text, Into into) {
     return out;
 }
 
+// The encoding of the history file read last, as it was then. Recording a set follows the read
+// of its item's history, so the append learns the encoding from that read instead of reading
+// the whole file again; the stamp tells whether the file is still the one that was read.
+struct KnownEncoding {
+    std::string name;
+    FileStamp stamp;
+    DataEncoding encoding = DataEncoding::Cp932;
+};
+
+KnownEncoding& lastHistoryRead() {
+    static KnownEncoding known;
+    return known;
+}
+
+// A history line exactly as the program writes it, read straight from its CP932 bytes: the only
+// characters beyond ASCII are the six kanji of the date and time, at fixed places, so these
+// bytes decode to the written form and nothing else. Nearly every line of a history is such a
+// line; the others are decoded and go through the general rules.
+struct WrittenSet {
+    Date day;
+    std::int16_t count;
+    std::uint8_t hour, minute, second;
+};
+
+std::optional<std::int16_t> writtenCount(std::string_view t) {
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (t.size() <= first || t.size() - first > 5) return std::nullopt;
+    if (t[first] == '0' && (t.size() > first + 1 || negative)) return std::nullopt;
+    long value = 0;
+    for (std::size_t i = first; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(t[i]) - '0';
+        if (d > 9) return std::nullopt;
+        value = value * 10 + d;
+    }
+    if (negative) value = -value;
+    if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+std::optional<WrittenSet> readWrittenCp932(std::string_view line) {
+    // "yyyy年mm月dd日","hh時nn分ss秒",count
+    static constexpr std::string_view kShape =
+        "\"0000\x94\x4E"
+        "00\x8C\x8E"
+        "00\x93\xFA\",\""
+        "00\x8E\x9E"
+        "00\x95\xAA"
+        "00\x95\x62\",";
+    if (line.size() <= kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] == '0') {
+            if (static_cast<unsigned>(static_cast<unsigned char>(line[i]) - '0') > 9)
+                return std::nullopt;
+        } else if (line[i] != kShape[i]) {
+            return std::nullopt;
+        }
+    }
+    const auto two = [line](std::size_t at) {
+        return static_cast<std::uint8_t>((line[at] - '0') * 10 + (line[at + 1] - '0'));
+    };
+    const int y = two(1) * 100 + two(3);
+    const Date day{std::chrono::year{y}, std::chrono::month{two(7)}, std::chrono::day{two(11)}};
+    if (y < 1 || !day.ok()) return std::nullopt;
+    const auto count = writtenCount(line.substr(kShape.size()));
+    if (!count) return std::nullopt;
+    return WrittenSet{day, *count, two(18), two(22), two(26)};
+}
+
+void historyInto(std::string_view text, Loaded<HistoryRecord>& out);
+
+// Reads the CP932 bytes of a history: lines in the written form straight into records, the
+// others decoded a piece at a time, in file order, counting every line.
+void cp932HistoryInto(std::string_view bytes, Loaded<HistoryRecord>& out) {
+    constexpr std::size_t kPiece = 32 * 1024;
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::string text;
+    std::size_t pending = kNone;  // where lines not in the written form begin, still unread
+    const auto readPending = [&](std::size_t upTo) {
+        if (pending == kNone) return;
+        decodeDataFilePart(bytes.substr(pending, upTo - pending), false, text);
+        historyInto(text, out);
+        pending = kNone;
+    };
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', pos);
+        const std::size_t end = lf == kNone ? bytes.size() : lf;
+        std::string_view line = bytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto set = readWrittenCp932(line)) {
+            readPending(pos);
+            ++out.lines;
+            out.records.pushWritten(set->day, set->count, set->hour, set->minute, set->second);
+        } else if (pending == kNone) {
+            pending = pos;
+        } else if (pos - pending >= kPiece) {
+            readPending(pos);
+            pending = pos;
+        }
+        pos = lf == kNone ? bytes.size() : lf + 1;
+    }
+    readPending(bytes.size());
+}
+
 // Reads a file and parses it piece by piece: each piece of the bytes is decoded and parsed while
 // it is still in the cache, and the decoded text never exists whole. Pieces end at a line
 // break; byte 0x0A is never part of a two-byte CP932 character, so no character is cut.
 template <class T, class Into>
-Loaded<T> readAndParse(std::string_view name, Into into) {
-    Loaded<T> out;
-    ReadBytes raw = readWholeFile(name);
-    if (raw.status != ReadStatus::Ok) {
-        out.status = raw.status;
-        out.reason = std::move(raw.reason);
-        return out;
-    }
-    std::string_view bytes = raw.bytes;
-    const DataEncoding encoding = detectDataEncoding(bytes);
+void parseFileBytes(std::string_view bytes, DataEncoding encoding, Into into, Loaded<T>& out) {
     if (encoding == DataEncoding::Utf8Marked) bytes.remove_prefix(3);
     out.records.reserve(recordsToReserve(bytes.size()));
+    if constexpr (std::is_same_v<T, HistoryRecord>) {
+        if (encoding == DataEncoding::Cp932) {
+            cp932HistoryInto(bytes, out);
+            return;
+        }
+    }
     constexpr std::size_t kPiece = 32 * 1024;
     std::string text;
     while (!bytes.empty()) {
@@ -157,6 +248,20 @@ Loaded<T> readAndParse(std::string_view name, Into into) {
         into(text, out);
         bytes.remove_prefix(end);
     }
+}
+
+template <class T, class Into>
+Loaded<T> readAndParse(std::string_view name, Into into, KnownEncoding* remember = nullptr) {
+    Loaded<T> out;
+    ReadBytes raw = readWholeFile(name);
+    if (raw.status != ReadStatus::Ok) {
+        out.status = raw.status;
+        out.reason = std::move(raw.reason);
+        return out;
+    }
+    const DataEncoding encoding = detectDataEncoding(raw.bytes);
+    if (remember) *remember = {std::string(name), raw.stamp, encoding};
+    parseFileBytes(raw.bytes, encoding, into, out);
     return out;
 }
 
@@ -212,6 +317,9 @@ LocalDateTime localNow() {
 }
 
 DataEncoding encodingOnDisk(std::string_view name) {
+    const KnownEncoding& known = lastHistoryRead();
+    if (!known.name.empty() && known.name == name && fileStamp(name) == known.stamp)
+        return known.encoding;
     const ReadBytes existing = readWholeFile(name);
     if (existing.status != ReadStatus::Ok) return DataEncoding::Cp932;
     return detectDataEncoding(existing.bytes);
@@ -273,16 +381,12 @@ bool fillItem(const Fields& f, ItemRecord& r) {
     return true;
 }
 
-bool fillHistoryRecord(const Fields& f, HistoryRecord& r) {
+bool addHistoryRecord(const Fields& f, HistoryRecords& records) {
     const auto day = parseDate(f[0]);
     if (!day) return false;
     const auto count = int16Field(f[2]);
     if (!count) return false;
-    r.date.assign(f[0]);
-    r.day = *day;
-    r.time.assign(f[1]);
-    r.count = *count;
-    r.countText.assign(f[2]);
+    records.push(f[0], *day, f[1], *count, f[2]);
     return true;
 }
 
@@ -290,7 +394,7 @@ bool fillHistoryRecord(const Fields& f, HistoryRecord& r) {
 // them: "yyyy年mm月dd日","hh時nn分ss秒",count. Such a line is read at fixed offsets straight into
 // a new record; anything else, and any line this turns down, goes through the general rules,
 // which have the final word.
-bool addWrittenHistoryRecord(std::string_view line, std::vector<HistoryRecord>& records) {
+bool addWrittenHistoryRecord(std::string_view line, HistoryRecords& records) {
     constexpr std::size_t kDateLen = 17, kTimeLen = 15;
     constexpr std::size_t kTimeAt = 1 + kDateLen + 3, kCountAt = kTimeAt + kTimeLen + 2;
     if (line.size() <= kCountAt || line[0] != '"' || line[kTimeAt - 3] != '"' ||
@@ -306,8 +410,7 @@ bool addWrittenHistoryRecord(std::string_view line, std::vector<HistoryRecord>& 
     const std::string_view date = line.substr(1, kDateLen);
     const auto day = parseDate(date);
     if (!day) return false;
-    records.emplace_back(
-        HistoryRecordOf{date, *day, time, static_cast<std::int16_t>(*count), countText});
+    records.push(date, *day, time, static_cast<std::int16_t>(*count), countText);
     return true;
 }
 
@@ -315,12 +418,9 @@ void historyInto(std::string_view text, Loaded<HistoryRecord>& out) {
     RecordSplitter splitter;
     forEachNumberedLine(text, out.lines, [&](std::string_view line, int number) {
         if (addWrittenHistoryRecord(line, out.records)) return;
-        HistoryRecord& record = out.records.emplace_back();
         if (!splitter.split(line) || !hasFieldCount(splitter.fields(), 3) ||
-            !fillHistoryRecord(splitter.fields(), record)) {
-            out.records.pop_back();
+            !addHistoryRecord(splitter.fields(), out.records))
             noteSkipped(out, number);
-        }
     });
 }
 
@@ -370,6 +470,11 @@ Loaded<ItemRecord> parseItemList(std::string_view text) {
 Loaded<HistoryRecord> parseHistory(std::string_view text) {
     return parseWhole<HistoryRecord>(text, historyInto);
 }
+Loaded<HistoryRecord> parseHistoryFileBytes(std::string_view bytes) {
+    Loaded<HistoryRecord> out;
+    parseFileBytes(bytes, detectDataEncoding(bytes), historyInto, out);
+    return out;
+}
 Loaded<SettingsRecord> parseSettings(std::string_view text) {
     return parseWhole<SettingsRecord>(text, settingsInto);
 }
@@ -386,7 +491,7 @@ Loaded<ItemRecord> readItemList() {
 }
 Loaded<HistoryRecord> readHistory(std::string_view itemName) {
     if (isProgramFile(historyFileName(itemName))) return {};
-    return readAndParse<HistoryRecord>(historyFileName(itemName), historyInto);
+    return readAndParse<HistoryRecord>(historyFileName(itemName), historyInto, &lastHistoryRead());
 }
 Loaded<SettingsRecord> readSettings() {
     return readAndParse<SettingsRecord>(kSettingsFile, settingsInto);

@@ -8,7 +8,7 @@
 
 #include "data/dates.h"
 #include "data/file_io.h"
-#include "data/short_text.h"
+#include "data/history_records.h"
 
 namespace mitoran {
 
@@ -34,14 +34,6 @@ struct ItemRecord {
     bool operator==(const ItemRecord&) const = default;
 };
 
-struct HistoryRecord {
-    ShortText date;  // date text exactly as stored
-    Date day;        // that text as a calendar date (records whose date does not parse are skipped)
-    std::string time;  // time text as stored
-    std::int16_t count = 0;
-    std::string countText;  // the count field as stored
-};
-
 struct SettingsRecord {
     std::string label;
     std::int16_t helpTour = 0;  // 0 off, anything else on
@@ -60,10 +52,20 @@ struct QuickRecord {
     std::string count;
 };
 
+// A history's records are held compactly; every other file is a plain list.
+template <class T>
+struct RecordList {
+    using type = std::vector<T>;
+};
+template <>
+struct RecordList<HistoryRecord> {
+    using type = HistoryRecords;
+};
+
 template <class T>
 struct Loaded {
     ReadStatus status = ReadStatus::Ok;
-    std::vector<T> records;
+    typename RecordList<T>::type records;
     int skipped = 0;                // records that did not parse
     std::vector<int> skippedLines;  // line numbers of the first few of them, counted from 1
     int lines = 0;                  // lines read so far, blank ones included
@@ -85,6 +87,9 @@ Loaded<HistoryRecord> parseHistory(std::string_view text);
 Loaded<SettingsRecord> parseSettings(std::string_view text);
 Loaded<PlaySettings> parsePlaySettings(std::string_view text);
 Loaded<QuickRecord> parseQuickHistory(std::string_view text);
+
+// A history file's bytes as its reader takes them, whatever their encoding.
+Loaded<HistoryRecord> parseHistoryFileBytes(std::string_view bytes);
 
 // Readers: a missing file gives status Missing and no records.
 Loaded<ItemRecord> readItemList();

@@ -1,5 +1,6 @@
 #include "data/dates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -112,6 +113,26 @@ std::string formatSlashDate(Date d) {
     std::snprintf(buf, sizeof buf, "%04d/%02u/%02u", static_cast<int>(d.year()),
                   static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
     return buf;
+}
+
+bool writeStoredDate(char* out, Date d) {
+    const int y = static_cast<int>(d.year());
+    if (y < 0 || y > 9999 || !d.ok()) return false;
+    const unsigned m = static_cast<unsigned>(d.month());
+    const unsigned dd = static_cast<unsigned>(d.day());
+    char* p = out;
+    *p++ = static_cast<char>('0' + y / 1000);
+    *p++ = static_cast<char>('0' + y / 100 % 10);
+    *p++ = static_cast<char>('0' + y / 10 % 10);
+    *p++ = static_cast<char>('0' + y % 10);
+    p = std::copy(kYear.begin(), kYear.end(), p);
+    *p++ = static_cast<char>('0' + m / 10);
+    *p++ = static_cast<char>('0' + m % 10);
+    p = std::copy(kMonth.begin(), kMonth.end(), p);
+    *p++ = static_cast<char>('0' + dd / 10);
+    *p++ = static_cast<char>('0' + dd % 10);
+    std::copy(kDay.begin(), kDay.end(), p);
+    return true;
 }
 
 std::string formatStoredTime(int hour, int minute, int second) {

@@ -72,6 +72,12 @@ class Fd {
     int fd_;
 };
 
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size), static_cast<long long>(st.st_ctim.tv_sec),
+            static_cast<long long>(st.st_ctim.tv_nsec)};
+}
+
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do fd = ::open(path, flags, mode);
@@ -231,6 +237,13 @@ std::string resolveName(std::string_view name) {
     return best.empty() ? exact : joinPath(parts.dir, best);
 }
 
+std::optional<FileStamp> fileStamp(std::string_view name) {
+    if (refusedName(name)) return std::nullopt;
+    struct stat st;
+    if (::stat(resolveName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return stampOf(st);
+}
+
 bool fileExists(std::string_view name) {
     if (refusedName(name)) return false;
     struct stat st;
@@ -271,6 +284,7 @@ ReadBytes readWholeFile(std::string_view name) {
         return result;
     }
     std::string& bytes = result.bytes;
+    result.stamp = stampOf(st);
     // The size may change while reading; read to the end rather than trusting it.
     std::size_t used = 0;
     bytes.resize(static_cast<std::size_t>(st.st_size) + 1);

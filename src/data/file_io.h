@@ -1,6 +1,7 @@
 #pragma once
 // Raw file access in the working folder. Every data file goes through here: names are looked up
 // ignoring the case of Latin letters, rewrites are atomic, appends are one write each.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,19 @@ struct IoResult {
 
 enum class ReadStatus { Ok, Missing, Error };
 
+// Which file, of what size and last changed when: equal stamps mean the content read with one
+// is still what the file holds.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, changedSec = 0, changedNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct ReadBytes {
     ReadStatus status = ReadStatus::Ok;
     std::string bytes;
     std::string reason;  // Japanese, when status is Error
+    FileStamp stamp;     // of the file as it was opened (the bytes are all of it unless it grew)
 };
 
 // The name of the existing file in the working folder that equals `name` when the case of Latin
@@ -51,6 +61,9 @@ IoResult removeFile(std::string_view name);
 IoResult renameFile(std::string_view from, std::string_view to);
 
 bool fileExists(std::string_view name);
+
+// The stamp of the file now; nothing when there is no such regular file.
+std::optional<FileStamp> fileStamp(std::string_view name);
 
 // The Japanese reason for an errno value, for messages.
 std::string describeErrno(int err);

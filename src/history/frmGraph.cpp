@@ -154,7 +154,7 @@ void frmGraph::fitListToTenRows() {
 }
 
 void frmGraph::LoadHistoryDetail() {
-    std::vector<HistoryRecord> records;
+    HistoryRecords records;
     const int item = CurrentItem;
     shownName_ = PCTM.ItemNames(item);
     if (PCTM.hasItem(item)) {

@@ -47,9 +47,8 @@ HistoryContent readHistoryContent(BackupKind kind, std::string_view path) {
             [](const QuickRecord& r) { return leadingNumber(r.count); });
     else
         summarise(
-            parseHistory(text), content,
-            [](const HistoryRecord& r) { return std::string(r.date.view()); },
-            [](const HistoryRecord& r) { return static_cast<double>(r.count); });
+            parseHistory(text), content, [](const HistoryRecord& r) { return r.date().str(); },
+            [](const HistoryRecord& r) { return static_cast<double>(r.count()); });
     return content;
 }
 

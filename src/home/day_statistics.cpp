@@ -6,7 +6,7 @@
 
 namespace mitoran {
 
-void ComputeDayStatistics(const std::vector<HistoryRecord>& records, std::optional<Date> day,
+void ComputeDayStatistics(const HistoryRecords& records, std::optional<Date> day,
                           HistoryAnalysis& analysis) {
     Series& series = analysis.SetSeries;
     series.reset();
@@ -16,13 +16,14 @@ void ComputeDayStatistics(const std::vector<HistoryRecord>& records, std::option
     analysis.GrandTotal = 0;
     if (!day) return;
 
-    for (const HistoryRecord& r : records) {
-        if (r.day != *day) continue;
-        series.DateText.push_back(r.date);
-        series.Count.push_back(r.count);
-        series.Total.push_back(series.Total.back() + r.count);
-        analysis.BestSet = std::max<std::int32_t>(analysis.BestSet, r.count);
-        analysis.WorstSet = std::min<std::int32_t>(analysis.WorstSet, r.count);
+    for (const HistoryRecord r : records) {
+        if (r.day() != *day) continue;
+        const std::int16_t count = r.count();
+        series.DateText.push_back(r.date());
+        series.Count.push_back(count);
+        series.Total.push_back(series.Total.back() + count);
+        analysis.BestSet = std::max<std::int32_t>(analysis.BestSet, count);
+        analysis.WorstSet = std::min<std::int32_t>(analysis.WorstSet, count);
     }
     analysis.SetTotal = series.length();
     analysis.GrandTotal = series.Total.back();

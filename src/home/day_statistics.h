@@ -16,7 +16,7 @@ namespace mitoran {
 // does not convert) has no set. A day without sets leaves an empty series, best 0, lowest 30000
 // and total 0, so the record never shows sets it does not count. The other fields belong to
 // whichever analysis filled them last and are left alone.
-void ComputeDayStatistics(const std::vector<HistoryRecord>& records, std::optional<Date> day,
+void ComputeDayStatistics(const HistoryRecords& records, std::optional<Date> day,
                           HistoryAnalysis& analysis);
 
 // The texts of lblSet, lblTotal, lblSetMax, lblSetMin and lblSetAvg; "0" each without a set.

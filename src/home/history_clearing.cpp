@@ -106,10 +106,10 @@ void HistoryClearing::ShowItemHistoryList() {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(history.records.size()));
     int number = 0;
-    for (const HistoryRecord& record : history.records)
-        lines << QString::number(++number) + QStringLiteral(" _ ") + qs(record.date) +
-                     QStringLiteral(" _ ") + qs(record.time) + QStringLiteral(" _ ") +
-                     qs(record.countText);
+    for (const HistoryRecord record : history.records)
+        lines << QString::number(++number) + QStringLiteral(" _ ") + qs(record.date()) +
+                     QStringLiteral(" _ ") + qs(record.time()) + QStringLiteral(" _ ") +
+                     qs(record.countText());
     ui->lstRireki->addItems(lines);
 }
 

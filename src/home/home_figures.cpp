@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -20,34 +21,34 @@ std::size_t tableSize(const ItemHistories& histories) {
 }
 
 // Appends the distinct date texts of `records` to `dates` in order of first appearance.
-void collectDistinctDates(const std::vector<HistoryRecord>& records,
-                          std::vector<std::string>& dates,
-                          std::unordered_set<std::string_view>& seen) {
+void collectDistinctDates(const HistoryRecords& records, DateTexts& dates,
+                          std::unordered_set<std::string>& seen) {
     // A file the program wrote runs forward in time: a record dated after every earlier one
     // cannot repeat an earlier text, so no lookup is needed. Only once the file steps back in
     // time are the texts gathered into a set and looked up.
     seen.clear();
     bool inOrder = true;
-    const HistoryRecord* latest = nullptr;
+    std::optional<HistoryRecord> latest;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const HistoryRecord& record = records[k];
+        const HistoryRecord record = records[k];
         if (inOrder) {
-            if (!latest || record.day > latest->day) {
-                latest = &record;
-                dates.emplace_back(record.date);
+            if (!latest || record.day() > latest->day()) {
+                latest = record;
+                dates.add(record);
                 continue;
             }
-            if (record.date == latest->date) continue;
+            if (record.sameDateText(*latest)) continue;
             inOrder = false;
-            // The views point into the records, which stay put while the set is used.
             seen.reserve(dates.size() * 2 + 16);
-            for (std::size_t j = 0; j < k; ++j) seen.insert(records[j].date);
+            for (std::size_t j = 0; j < k; ++j) seen.insert(records[j].date().str());
         }
-        if (seen.insert(record.date).second) dates.emplace_back(record.date);
+        if (seen.insert(record.date().str()).second) dates.add(record);
     }
 }
 
 }  // namespace
+
+std::vector<std::string> DateTexts::texts() const { return {begin(), end()}; }
 
 ItemHistories readItemHistories(const std::vector<std::string>& itemNames, int itemCount) {
     ItemHistories result;
@@ -78,11 +79,12 @@ ItemTotals ComputeItemTotals(const ItemHistories& histories, Date today) {
     totals.ItemTodayCount.assign(size, 0);
     totals.ItemTodaySets.assign(size, 0);
     for (std::size_t i = 1; i < histories.records.size(); ++i) {
-        for (const HistoryRecord& record : histories.records[i]) {
-            totals.ItemTotalCount[i] += record.count;
+        for (const HistoryRecord record : histories.records[i]) {
+            const std::int16_t count = record.count();
+            totals.ItemTotalCount[i] += count;
             totals.ItemTotalSets[i] += 1;
-            if (record.day == today) {
-                totals.ItemTodayCount[i] += record.count;
+            if (record.day() == today) {
+                totals.ItemTodayCount[i] += count;
                 totals.ItemTodaySets[i] += 1;
             }
         }
@@ -96,19 +98,21 @@ ItemDateLists BuildItemDates(const ItemHistories& histories, Date today) {
     lists.ItemDates.assign(size, {});
     lists.ItemDateCount.assign(size, 0);
     lists.MaxDateSpan = 1;
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string> seen;
     for (std::size_t i = 1; i < histories.records.size(); ++i) {
-        const std::vector<HistoryRecord>& records = histories.records[i];
+        const HistoryRecords& records = histories.records[i];
         Date first = today;
         Date last = today;
         if (!records.empty()) {
-            first = records.front().day;
-            last = records.back().day;
+            first = records.front().day();
+            last = records.back().day();
         }
         const long span = daysBetween(first, last) + 1;
         if (span > lists.MaxDateSpan) lists.MaxDateSpan = static_cast<std::int32_t>(span);
 
-        std::vector<std::string>& dates = lists.ItemDates[i];
+        DateTexts& dates = lists.ItemDates[i];
+        // A file in order has at most one date per calendar day of its span.
+        if (span > 0) dates.reserve(std::min(records.size(), static_cast<std::size_t>(span)));
         collectDistinctDates(records, dates, seen);
         lists.ItemDateCount[i] = static_cast<std::int32_t>(dates.size());
     }

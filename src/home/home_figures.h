@@ -1,6 +1,7 @@
 #pragma once
 // The figures of the home screen, computed from one read of every item's history file: the
 // overview totals, each item's list of recorded days, and the look of one overview row.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace mitoran {
 // The histories of the items the home screen looks at: items 1.. up to (not including) the first
 // item with an empty name. Entry 0 is empty; records are in file order.
 struct ItemHistories {
-    std::vector<std::vector<HistoryRecord>> records{{}};
+    std::vector<HistoryRecords> records{{}};
     // Items whose history file exists but could not be read, as "name: reason" (Japanese).
     // They count as empty histories so the screen still loads.
     std::vector<std::string> unreadable;
@@ -39,10 +40,29 @@ struct ItemTotals {
 
 ItemTotals ComputeItemTotals(const ItemHistories& histories, Date today);
 
+// One item's distinct date texts, kept as compactly as its records: each is the record that
+// brought it, and the text is made when asked for.
+class DateTexts {
+  public:
+    void add(const HistoryRecord& record) { firsts_.push_back(record); }
+    void reserve(std::size_t n) { firsts_.reserve(n); }
+    std::size_t size() const { return firsts_.size(); }
+    bool empty() const { return firsts_.empty(); }
+    std::string operator[](std::size_t i) const { return firsts_[i].date().str(); }
+    std::vector<std::string> texts() const;
+
+    using const_iterator = IndexIterator<DateTexts, std::string>;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+  private:
+    HistoryRecords firsts_;
+};
+
 // Each item's distinct date texts (exactly as stored) in order of first appearance.
 struct ItemDateLists {
     // ItemDates[i] for item i (entry 0 empty; at least entries 0..20).
-    std::vector<std::vector<std::string>> ItemDates;
+    std::vector<DateTexts> ItemDates;
     std::vector<std::int32_t> ItemDateCount;
     // The largest number of calendar days from an item's first to its last record, inclusive; at
     // least 1. Kept for reference only: the lists above hold every distinct date whatever it is.

@@ -29,7 +29,7 @@ TodayPanel::TodayPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 TodayPanel::~TodayPanel() = default;
 
-void TodayPanel::open(const std::vector<std::vector<std::string>>& itemDates) {
+void TodayPanel::open(const std::vector<DateTexts>& itemDates) {
     itemDates_ = itemDates;
     {
         // A maximum below the kept position moves it; the computation below covers that.

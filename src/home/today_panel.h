@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "home/home_figures.h"
 #include "session/history_analysis.h"
 
 namespace Ui {
@@ -21,7 +22,7 @@ class TodayPanel : public QWidget {
 
     // Steps after HideAllPanels of the "本日の実績" button: fill the lists, compute, show, help
     // text. `itemDates[i]` holds item i's distinct date texts in first-appearance order (i from 1).
-    void open(const std::vector<std::vector<std::string>>& itemDates);
+    void open(const std::vector<DateTexts>& itemDates);
 
   public slots:
     void hsbData_Change();
@@ -44,7 +45,7 @@ class TodayPanel : public QWidget {
     HistoryAnalysis Analysis;
 
     std::unique_ptr<Ui::TodayPanel> ui;
-    std::vector<std::vector<std::string>> itemDates_;
+    std::vector<DateTexts> itemDates_;
 };
 
 }  // namespace mitoran

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "data/number_format.h"
@@ -22,30 +23,6 @@ std::int32_t saturate32(std::int64_t v) {
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
-
-// The stored date text as formatStoredDate writes it, built without a formatted print: the
-// day-by-day series needs one per calendar day. False outside the years this form covers.
-constexpr std::size_t kStoredDateLength = 17;
-bool writeStoredDate(char (&out)[kStoredDateLength], Date d) {
-    const int y = static_cast<int>(d.year());
-    if (y < 0 || y > 9999 || !d.ok()) return false;
-    const unsigned m = static_cast<unsigned>(d.month());
-    const unsigned dd = static_cast<unsigned>(d.day());
-    static constexpr char kYear[] = "年", kMonth[] = "月", kDay[] = "日";
-    char* p = out;
-    *p++ = static_cast<char>('0' + y / 1000);
-    *p++ = static_cast<char>('0' + y / 100 % 10);
-    *p++ = static_cast<char>('0' + y / 10 % 10);
-    *p++ = static_cast<char>('0' + y % 10);
-    p = std::copy(kYear, kYear + 3, p);
-    *p++ = static_cast<char>('0' + m / 10);
-    *p++ = static_cast<char>('0' + m % 10);
-    p = std::copy(kMonth, kMonth + 3, p);
-    *p++ = static_cast<char>('0' + dd / 10);
-    *p++ = static_cast<char>('0' + dd % 10);
-    std::copy(kDay, kDay + 3, p);
-    return true;
 }
 
 // Whether `text` is exactly the stored form of `d` (a hand-typed "2024年3月7日" is not).
@@ -98,7 +75,7 @@ class SeriesWriter {
 
 // Everything but the every-calendar-day series; `dayDates` receives the calendar date of each
 // training day.
-void analyseRecords(const std::vector<HistoryRecord>& records, Date today, AnalysisResult& result,
+void analyseRecords(const HistoryRecords& records, Date today, AnalysisResult& result,
                     std::vector<Date>& dayDates) {
     HistoryAnalysis& a = result.analysis;
     const std::size_t n = records.size();
@@ -120,32 +97,35 @@ void analyseRecords(const std::vector<HistoryRecord>& records, Date today, Analy
     std::int64_t running = 0, dayRunning = 0, setRunning = 0;
     std::int64_t mostSets = 0, bestDay = 0, worstDay = kNoSmallest;
     std::int64_t trainingDays = 0;
-    const HistoryRecord* dayFirst = nullptr;  // the first record of the day being summed
+    std::optional<HistoryRecord> dayFirst;  // the first record of the day being summed
+    ShortText dayText;                      // its date text
     std::int64_t daySum = 0, daySets = 0;
     const auto closeDay = [&] {
         dayRunning += daySum;
         setRunning += daySets;
-        done.push(dayFirst->date, saturate32(daySum), dayRunning);
-        counts.push(dayFirst->date, saturate32(daySets), setRunning);
-        dayDates.push_back(dayFirst->day);
+        done.push(dayText, saturate32(daySum), dayRunning);
+        counts.push(dayText, saturate32(daySets), setRunning);
+        dayDates.push_back(dayFirst->day());
         bestDay = std::max(bestDay, daySum);
         worstDay = std::min(worstDay, daySum);
         mostSets = std::max(mostSets, daySets);
         ++trainingDays;
     };
-    for (const HistoryRecord& r : records) {
-        const std::int32_t c = r.count;
+    for (const HistoryRecord r : records) {
+        const std::int32_t c = r.count();
+        const ShortText date = r.date();
         running += c;
-        sets.push(r.date, c, running);
+        sets.push(date, c, running);
         if (c > a.BestSet) a.BestSet = c;
         if (c < a.WorstSet) a.WorstSet = c;
-        if (r.day == today) {
+        if (r.day() == today) {
             a.TodayTotal += c;
             ++result.todaySets;
         }
-        if (!dayFirst || r.date != dayFirst->date) {
+        if (!dayFirst || !r.sameDateText(*dayFirst)) {
             if (dayFirst) closeDay();
-            dayFirst = &r;
+            dayFirst = r;
+            dayText = date;
             daySum = 0;
             daySets = 0;
         }
@@ -165,7 +145,7 @@ void analyseRecords(const std::vector<HistoryRecord>& records, Date today, Analy
     // Records out of order can put the last date before the first; such a span counts as empty.
     a.CalendarDays = 0;
     if (n > 0) {
-        const long span = daysBetween(records.front().day, records.back().day) + 1;
+        const long span = daysBetween(records.front().day(), records.back().day()) + 1;
         a.CalendarDays = saturate32(std::clamp(span, 0L, kMaxCalendarDays));
     }
 }
@@ -215,20 +195,20 @@ void fillAllDaySeries(HistoryAnalysis& a, Date firstDay, const std::vector<Date>
 
 }  // namespace
 
-AnalysisResult analyseSetsAndDays(const std::vector<HistoryRecord>& records, Date today) {
+AnalysisResult analyseSetsAndDays(const HistoryRecords& records, Date today) {
     AnalysisResult result;
     std::vector<Date> dayDates;
     analyseRecords(records, today, result, dayDates);
     return result;
 }
 
-void analyseHistory(const std::vector<HistoryRecord>& records, Date today, AnalysisResult& into) {
+void analyseHistory(const HistoryRecords& records, Date today, AnalysisResult& into) {
     std::vector<Date> dayDates;
     analyseRecords(records, today, into, dayDates);
-    fillAllDaySeries(into.analysis, records.empty() ? Date{} : records.front().day, dayDates);
+    fillAllDaySeries(into.analysis, records.empty() ? Date{} : records.front().day(), dayDates);
 }
 
-AnalysisResult analyseHistory(const std::vector<HistoryRecord>& records, Date today) {
+AnalysisResult analyseHistory(const HistoryRecords& records, Date today) {
     AnalysisResult result;
     analyseHistory(records, today, result);
     return result;

@@ -55,12 +55,12 @@ struct AnalysisResult {
 
 // The full analysis of an item's records (in file order) as of `today`. The second form writes
 // over `into` and reuses its storage, so analysing item after item does not allocate per entry.
-AnalysisResult analyseHistory(const std::vector<HistoryRecord>& records, Date today);
-void analyseHistory(const std::vector<HistoryRecord>& records, Date today, AnalysisResult& into);
+AnalysisResult analyseHistory(const HistoryRecords& records, Date today);
+void analyseHistory(const HistoryRecords& records, Date today, AnalysisResult& into);
 
 // The same analysis without the every-calendar-day series (AllDaySeries is left empty), so that
 // other ways of filling that series can be checked and timed against the program's.
-AnalysisResult analyseSetsAndDays(const std::vector<HistoryRecord>& records, Date today);
+AnalysisResult analyseSetsAndDays(const HistoryRecords& records, Date today);
 
 // The twelve texts of the prompt screen's statistics panel, named after the labels showing them.
 struct PromptStatistics {

@@ -145,10 +145,10 @@ TEST(DataFiles, LongFilesReadTheSameAsTheirWholeText) {
     ASSERT_EQ(read.records.size(), 3000u);
     ASSERT_EQ(whole.records.size(), 3000u);
     for (std::size_t i = 0; i < 3000; ++i) {
-        EXPECT_EQ(read.records[i].date, whole.records[i].date);
-        EXPECT_EQ(read.records[i].day, whole.records[i].day);
-        EXPECT_EQ(read.records[i].time, whole.records[i].time);
-        EXPECT_EQ(read.records[i].count, static_cast<std::int16_t>(i));
+        EXPECT_EQ(read.records[i].date(), whole.records[i].date());
+        EXPECT_EQ(read.records[i].day(), whole.records[i].day());
+        EXPECT_EQ(read.records[i].time(), whole.records[i].time());
+        EXPECT_EQ(read.records[i].count(), static_cast<std::int16_t>(i));
     }
 
     // Saved as UTF-8 by an editor, then appended to by the program: both kinds of line count.
@@ -159,8 +159,33 @@ TEST(DataFiles, LongFilesReadTheSameAsTheirWholeText) {
     const auto both = readHistory("背筋");
     EXPECT_EQ(both.skipped, 0);
     ASSERT_EQ(both.records.size(), 3000u);
-    EXPECT_EQ(both.records.front().date, "2024年03月07日");
-    EXPECT_EQ(both.records.back().date, "2024年03月08日");
+    EXPECT_EQ(both.records.front().date(), "2024年03月07日");
+    EXPECT_EQ(both.records.back().date(), "2024年03月08日");
+}
+
+// The append takes the encoding from the read before it only while the file is still the one
+// that was read: a file an editor saved in the other encoding in between gets its own.
+TEST(DataFiles, AnAppendFollowsTheEncodingTheFileHasWhenItIsWritten) {
+    ScratchFolder folder;
+    const std::string line = "\"2024年03月07日\",\"07時05分09秒\",1\r\n";
+    const std::string added = "\"2024年03月08日\",\"07時00分00秒\",2\r\n";
+    for (const bool utf8WhenRead : {true, false})
+        for (const bool utf8WhenWritten : {true, false}) {
+            SCOPED_TRACE(std::to_string(utf8WhenRead) + std::to_string(utf8WhenWritten));
+            ScratchFolder::put("腹筋.txt", utf8WhenRead ? line : cp932(line));
+            ASSERT_EQ(readHistory("腹筋").records.size(), 1u);
+            const std::string now = utf8WhenWritten ? line + line : cp932(line + line);
+            ScratchFolder::put("腹筋.txt", now);
+            ASSERT_TRUE(appendHistory("腹筋", at(8, 7, 0, 0), 2));
+            EXPECT_EQ(ScratchFolder::bytes("腹筋.txt"),
+                      now + (utf8WhenWritten ? added : cp932(added)));
+            // Read, then appended to with nothing in between: the encoding read is kept.
+            ASSERT_EQ(readHistory("腹筋").records.size(), 3u);
+            ASSERT_TRUE(appendHistory("腹筋", at(8, 7, 0, 0), 2));
+            EXPECT_EQ(readHistory("腹筋").records.size(), 4u);
+            EXPECT_EQ(ScratchFolder::bytes("腹筋.txt"),
+                      now + (utf8WhenWritten ? added + added : cp932(added + added)));
+        }
 }
 
 TEST(DataFiles, AppendCompletesAnUnfinishedLastLineFirst) {

@@ -18,15 +18,15 @@ TEST(ParseHistory, KeepsTheStoredTextsAndSkipsWhatDoesNotParse) {
         "\"2024年03月09日\",\"07時05分09秒,3\r\n");      // quote left open
     EXPECT_EQ(h.skipped, 6);
     ASSERT_EQ(h.records.size(), 3u);
-    EXPECT_EQ(h.records[0].date, "2024年03月07日");
-    EXPECT_EQ(h.records[0].time, "07時05分09秒");
-    EXPECT_EQ(h.records[0].count, 12);
-    EXPECT_EQ(h.records[1].count, 0);
-    EXPECT_EQ(h.records[2].date, "2024年3月8日");
-    EXPECT_EQ(h.records[2].day,
+    EXPECT_EQ(h.records[0].date(), "2024年03月07日");
+    EXPECT_EQ(h.records[0].time(), "07時05分09秒");
+    EXPECT_EQ(h.records[0].count(), 12);
+    EXPECT_EQ(h.records[1].count(), 0);
+    EXPECT_EQ(h.records[2].date(), "2024年3月8日");
+    EXPECT_EQ(h.records[2].day(),
               (Date{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{8}}));
-    EXPECT_EQ(h.records[2].count, 12);
-    EXPECT_EQ(h.records[2].countText, "12回");
+    EXPECT_EQ(h.records[2].count(), 12);
+    EXPECT_EQ(h.records[2].countText(), "12回");
 }
 
 TEST(ParseHistory, LinesShapedLikeWrittenOnesFollowTheGeneralRulesToo) {
@@ -39,11 +39,11 @@ TEST(ParseHistory, LinesShapedLikeWrittenOnesFollowTheGeneralRulesToo) {
         "\"2024年03月07日\" , \"07時05分09秒\",3.5\r\n");
     EXPECT_EQ(h.skipped, 3);
     ASSERT_EQ(h.records.size(), 3u);
-    EXPECT_EQ(h.records[0].count, 12);
-    EXPECT_EQ(h.records[0].countText, "12");
-    EXPECT_EQ(h.records[1].count, 0);
-    EXPECT_EQ(h.records[2].count, 4);
-    EXPECT_EQ(h.records[2].time, "07時05分09秒");
+    EXPECT_EQ(h.records[0].count(), 12);
+    EXPECT_EQ(h.records[0].countText(), "12");
+    EXPECT_EQ(h.records[1].count(), 0);
+    EXPECT_EQ(h.records[2].count(), 4);
+    EXPECT_EQ(h.records[2].time(), "07時05分09秒");
 }
 
 TEST(ParseHistory, LineBreaksBlankLinesAndATornLastLine) {

@@ -37,11 +37,11 @@ TEST_F(SampleData, EveryFileReadsWithoutASkippedRecord) {
         ASSERT_TRUE(h.ok()) << item.name;
         EXPECT_EQ(h.skipped, 0) << item.name;
         ASSERT_EQ(h.records.size(), sets[i]) << item.name;
-        EXPECT_EQ(h.records.front().date, "2026年10月27日");
-        EXPECT_EQ(h.records.back().date, "2026年12月07日");
+        EXPECT_EQ(h.records.front().date(), "2026年10月27日");
+        EXPECT_EQ(h.records.back().date(), "2026年12月07日");
         for (std::size_t k = 1; k < h.records.size(); ++k)
-            EXPECT_LE(h.records[k - 1].date.str() + h.records[k - 1].time,
-                      h.records[k].date.str() + h.records[k].time)
+            EXPECT_LE(h.records[k - 1].date().str() + h.records[k - 1].time().str(),
+                      h.records[k].date().str() + h.records[k].time().str())
                 << item.name << " record " << k;
     }
 

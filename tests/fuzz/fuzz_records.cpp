@@ -28,9 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto loaded = mitoran::parseHistory(text);
     for (const auto& r : loaded.records) {
         // Every accepted record must carry a real calendar date.
-        if (!r.day.ok()) __builtin_trap();
+        if (!r.day().ok()) __builtin_trap();
     }
     touch(loaded);
+    // The reader takes most CP932 lines straight from the bytes: it must find exactly what
+    // decoding the whole file first finds.
+    if (mitoran::detectDataEncoding(bytes) == mitoran::DataEncoding::Cp932) {
+        const auto direct = mitoran::parseHistoryFileBytes(bytes);
+        if (direct.records.size() != loaded.records.size() || direct.skipped != loaded.skipped ||
+            direct.skippedLines != loaded.skippedLines || direct.lines != loaded.lines)
+            __builtin_trap();
+        for (std::size_t i = 0; i < loaded.records.size(); ++i) {
+            const auto a = direct.records[i], b = loaded.records[i];
+            if (a.day() != b.day() || a.count() != b.count() || a.date() != b.date() ||
+                a.time() != b.time() || a.countText() != b.countText())
+                __builtin_trap();
+        }
+    }
 #elif defined(FUZZ_SETTINGS)
     touch(mitoran::parseSettings(text));
 #elif defined(FUZZ_PLAY_SETTINGS)

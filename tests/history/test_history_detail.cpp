@@ -15,7 +15,7 @@ using mitoran::testing::ymd;
 
 namespace {
 
-HistoryAnalysis analyse(const std::vector<HistoryRecord>& records) {
+HistoryAnalysis analyse(const std::vector<RecordedSet>& records) {
     return analyseHistory(records, ymd(2024, 6, 1)).analysis;
 }
 
@@ -51,7 +51,7 @@ TEST(HistoryRowsTest, DatesShowTwoDigitYearsAndRowsNumberFromOne) {
 
 TEST(HistorySummaryTest, AveragesHaveTwoDecimalsWithHalvesAwayFromZero) {
     // 1 + 2 over 8 sets = 0.375 per set; days 1 and 2: 1.5 per day.
-    std::vector<HistoryRecord> records;
+    std::vector<RecordedSet> records;
     records.push_back(set(ymd(2024, 3, 1), 1));
     for (int i = 0; i < 6; ++i) records.push_back(set(ymd(2024, 3, 2), 0));
     records.push_back(set(ymd(2024, 3, 2), 2));

@@ -20,7 +20,7 @@ namespace {
 using testing::set;
 using testing::ymd;
 
-ItemHistories histories(std::vector<std::vector<HistoryRecord>> perItem) {
+ItemHistories histories(std::vector<std::vector<RecordedSet>> perItem) {
     ItemHistories h;
     for (auto& records : perItem) h.records.push_back(std::move(records));
     return h;
@@ -54,7 +54,7 @@ TEST(ItemTotals, TodayColumnsTakeOnlyTodaysSetsWhileTotalsTakeEverySet) {
 }
 
 TEST(ItemTotals, LongHistoriesDoNotWrapTheSixteenBitFigures) {
-    std::vector<HistoryRecord> many(40000, set(kToday, 1000));
+    std::vector<RecordedSet> many(40000, set(kToday, 1000));
     const ItemTotals t = ComputeItemTotals(histories({many}), kToday);
     EXPECT_EQ(t.ItemTotalSets[1], 40000);
     EXPECT_EQ(t.ItemTodaySets[1], 40000);
@@ -70,7 +70,7 @@ TEST(ItemDates, DistinctDatesInFirstAppearanceOrderEachOnce) {
     });
     const ItemDateLists lists = BuildItemDates(h, kToday);
     EXPECT_EQ(lists.ItemDateCount[1], 3);
-    EXPECT_EQ(lists.ItemDates[1],
+    EXPECT_EQ(lists.ItemDates[1].texts(),
               (std::vector<std::string>{"2024年03月01日", "2024年03月03日", "2024年02月27日"}));
     EXPECT_EQ(lists.ItemDateCount[2], 0);
     EXPECT_TRUE(lists.ItemDates[2].empty());
@@ -91,18 +91,18 @@ TEST(ItemDates, OutOfOrderFilesKeepEveryDateBeyondTheSpanOfFirstAndLast) {
 
 TEST(ItemDates, TextsAreComparedExactlyAndAnyOrderGivesTheFirstAppearances) {
     // Two spellings of one day are two date texts.
-    HistoryRecord shortForm = set(ymd(2024, 3, 1), 1);
+    RecordedSet shortForm = set(ymd(2024, 3, 1), 1);
     shortForm.date = "2024年3月1日";
     const ItemHistories spellings =
         histories({{set(ymd(2024, 3, 1), 1), shortForm, set(ymd(2024, 3, 1), 1), shortForm}});
-    EXPECT_EQ(BuildItemDates(spellings, kToday).ItemDates[1],
+    EXPECT_EQ(BuildItemDates(spellings, kToday).ItemDates[1].texts(),
               (std::vector<std::string>{"2024年03月01日", "2024年3月1日"}));
 
     // Runs forward in time broken by steps back, against the plain search of every earlier text.
     unsigned seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 50; ++round) {
-        std::vector<HistoryRecord> records;
+        std::vector<RecordedSet> records;
         Date d = ymd(2020, 1, 1);
         const int n = static_cast<int>(next() % 300);
         for (int k = 0; k < n; ++k) {
@@ -116,11 +116,11 @@ TEST(ItemDates, TextsAreComparedExactlyAndAnyOrderGivesTheFirstAppearances) {
             records.push_back(set(d, 1));
         }
         std::vector<std::string> expected;
-        for (const HistoryRecord& r : records)
+        for (const RecordedSet& r : records)
             if (std::find(expected.begin(), expected.end(), r.date) == expected.end())
                 expected.emplace_back(r.date);
         const ItemDateLists lists = BuildItemDates(histories({records}), kToday);
-        ASSERT_EQ(lists.ItemDates[1], expected) << "round " << round;
+        ASSERT_EQ(lists.ItemDates[1].texts(), expected) << "round " << round;
         ASSERT_EQ(lists.ItemDateCount[1], static_cast<int>(expected.size()));
     }
 }

@@ -136,7 +136,7 @@ TEST_F(HomeOverview, YesterdaysSetsCountInTheTotalsOnlyAndTheDayListsFollowTheFi
 
     frmSettei* home = openHome();
     EXPECT_EQ(rowText(grid(home), 1), "腕立て|1000|43|4.3%|11|6|2");
-    EXPECT_EQ(home->itemDates().ItemDates[1],
+    EXPECT_EQ(home->itemDates().ItemDates[1].texts(),
               (std::vector<std::string>{"2024年03月06日", "2024年03月01日", "2024年03月07日"}));
     EXPECT_EQ(home->itemDates().ItemDateCount[1], 3);
 }

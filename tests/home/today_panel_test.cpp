@@ -9,6 +9,7 @@
 
 #include "data/data_files.h"
 #include "state/pctm.h"
+#include "support/history_records.h"
 #include "support/named_child.h"
 #include "support/scripted_services.h"
 #include "support/temp_folder.h"
@@ -46,14 +47,18 @@ class TodayPanelTest : public ::testing::Test {
     }
 
     // The home screen's per-item date lists (index 0 empty).
-    std::vector<std::vector<std::string>> dates(
-        std::initializer_list<std::vector<std::string>> perItem) {
-        std::vector<std::vector<std::string>> out{{}};
-        out.insert(out.end(), perItem);
+    std::vector<DateTexts> dates(std::initializer_list<std::vector<std::string>> perItem) {
+        std::vector<DateTexts> out{{}};
+        for (const std::vector<std::string>& texts : perItem) {
+            HistoryRecords records;
+            for (const std::string& t : texts) records.push_back(testing::set(t, 1));
+            DateTexts& list = out.emplace_back();
+            for (const HistoryRecord r : records) list.add(r);
+        }
         return out;
     }
 
-    void openPanel(const std::vector<std::vector<std::string>>& itemDates) {
+    void openPanel(const std::vector<DateTexts>& itemDates) {
         panel.resize(720, 420);
         panel.show();
         panel.open(itemDates);

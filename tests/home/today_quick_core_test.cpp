@@ -55,7 +55,7 @@ TEST(DayStatistics, BigSetsDoNotWrapAndAveragesRound) {
 
 TEST(DayStatistics, AnEmptyDayOrNoDateLeavesNoStaleSets) {
     HistoryAnalysis a;
-    const std::vector<HistoryRecord> records{set(kDay, 10), set(kDay, 12)};
+    const std::vector<RecordedSet> records{set(kDay, 10), set(kDay, 12)};
     ComputeDayStatistics(records, kDay, a);
     ASSERT_EQ(a.SetTotal, 2);
 

@@ -158,7 +158,7 @@ TEST_F(Soak, FiveThousandSetsKeepMemoryFlatAndAllReachTheDisk) {
         EXPECT_EQ(read.skipped, 0) << name;
         ASSERT_EQ(read.records.size(), static_cast<std::size_t>(kRounds)) << name;
         for (int round = 0; round < kRounds; ++round)
-            ASSERT_EQ(read.records[round].count, kInstructed + (round + static_cast<int>(i)) % 4)
+            ASSERT_EQ(read.records[round].count(), kInstructed + (round + static_cast<int>(i)) % 4)
                 << name << " set " << round + 1;
     }
 }

@@ -154,11 +154,11 @@ HistoryFigures figuresOnDisk(const std::string& name, Date today) {
     HistoryFigures f;
     const Loaded<HistoryRecord> history = readHistory(name);
     EXPECT_TRUE(history.ok() || history.status == ReadStatus::Missing) << name;
-    for (const HistoryRecord& r : history.records) {
-        f.total += r.count;
+    for (const HistoryRecord r : history.records) {
+        f.total += r.count();
         ++f.sets;
-        if (r.day == today) {
-            f.today += r.count;
+        if (r.day() == today) {
+            f.today += r.count();
             ++f.todaySets;
         }
     }
@@ -321,9 +321,9 @@ class WriteFailureBase : public ::testing::Test {
         QStringList lines;
         if (k >= 1 && k <= PCTM.ItemCount()) {
             int n = 0;
-            for (const HistoryRecord& r : readHistory(PCTM.ItemNames(k)).records)
-                lines << QString::number(++n) + " _ " + qs(r.date) + " _ " + qs(r.time) + " _ " +
-                             qs(r.countText);
+            for (const HistoryRecord r : readHistory(PCTM.ItemNames(k)).records)
+                lines << QString::number(++n) + " _ " + qs(r.date()) + " _ " + qs(r.time()) +
+                             " _ " + qs(r.countText());
         }
         EXPECT_EQ(entries(child<QListWidget>(panel, "lstRireki")), lines);
     }

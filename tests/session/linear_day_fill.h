@@ -30,9 +30,9 @@ inline void linearFillAllDaySeries(HistoryAnalysis& a, Date firstDay) {
     }
 }
 
-inline AnalysisResult linearAnalyseHistory(const std::vector<HistoryRecord>& records, Date today) {
+inline AnalysisResult linearAnalyseHistory(const HistoryRecords& records, Date today) {
     AnalysisResult r = analyseSetsAndDays(records, today);
-    if (!records.empty()) linearFillAllDaySeries(r.analysis, records.front().day);
+    if (!records.empty()) linearFillAllDaySeries(r.analysis, records.front().day());
     return r;
 }
 

@@ -122,7 +122,7 @@ TEST(HistoryAnalysis, TodayIsReadAsADateWhileDaysCompareTexts) {
 }
 
 TEST(HistoryAnalysis, CountsAboveTheMarkersNeitherWrapNorHideTheAverages) {
-    std::vector<HistoryRecord> records(40, set("2024年03月07日", 1000));  // 40000 in one day
+    std::vector<RecordedSet> records(40, set("2024年03月07日", 1000));  // 40000 in one day
     records.push_back(set("2024年03月08日", 31000));
     const AnalysisResult r = analyseHistory(records, ymd(2024, 3, 7));
     const HistoryAnalysis& a = r.analysis;
@@ -146,7 +146,7 @@ TEST(HistoryAnalysis, CountsAboveTheMarkersNeitherWrapNorHideTheAverages) {
     EXPECT_EQ(one.lblSetKaiAvg, "1.0");
 
     // A day beyond 32 bits keeps exact running totals; its own count stops at the largest value.
-    const std::vector<HistoryRecord> huge(70000, set("2024年03月07日", 32767));
+    const std::vector<RecordedSet> huge(70000, set("2024年03月07日", 32767));
     const HistoryAnalysis h = analyseHistory(huge, ymd(2024, 3, 7)).analysis;
     EXPECT_EQ(h.GrandTotal, 70000LL * 32767);
     EXPECT_EQ(h.TodayTotal, 70000LL * 32767);
@@ -203,7 +203,7 @@ TEST(HistoryAnalysis, CalendarLookupEqualsTheLinearSearchOnRandomHistories) {
     std::mt19937 rng(20240307);
     AnalysisResult reused;
     for (int round = 0; round < 300; ++round) {
-        std::vector<HistoryRecord> records;
+        std::vector<RecordedSet> records;
         const int startYear = round % 3 == 0 ? int(1000 + rng() % 8990) : 2020;
         sys_days d = sys_days{ymd(startYear, 1, 1)} + days{int(rng() % 1000)};
         const int n = int(rng() % 120);
@@ -217,7 +217,7 @@ TEST(HistoryAnalysis, CalendarLookupEqualsTheLinearSearchOnRandomHistories) {
             } else if (!records.empty()) {
                 d = sys_days{records[rng() % records.size()].day};
             }
-            HistoryRecord r = set(formatStoredDate(Date{d}), int(rng() % 60));
+            RecordedSet r = set(formatStoredDate(Date{d}), int(rng() % 60));
             if (rng() % 15 == 0) r.date = unpadded(r.day);
             records.push_back(r);
         }
@@ -234,8 +234,8 @@ TEST(HistoryAnalysis, CalendarLookupEqualsTheLinearSearchOnRandomHistories) {
 
         const bool ascending = std::is_sorted(
             records.begin(), records.end(),
-            [](const HistoryRecord& x, const HistoryRecord& y) { return x.day < y.day; });
-        const bool padded = std::all_of(records.begin(), records.end(), [](const HistoryRecord& x) {
+            [](const RecordedSet& x, const RecordedSet& y) { return x.day < y.day; });
+        const bool padded = std::all_of(records.begin(), records.end(), [](const RecordedSet& x) {
             return x.date == formatStoredDate(x.day);
         });
         if (ascending && padded && !records.empty()) {

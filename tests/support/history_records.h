@@ -19,8 +19,8 @@ inline Date ymd(int y, int m, int d) {
 }
 
 // One set done at noon of the day.
-inline HistoryRecord set(Date day, int count) {
-    HistoryRecord r;
+inline RecordedSet set(Date day, int count) {
+    RecordedSet r;
     r.day = day;
     r.date = formatStoredDate(day);
     r.time = "12時00分00秒";
@@ -30,8 +30,8 @@ inline HistoryRecord set(Date day, int count) {
 }
 
 // The same with the date as the file has it, which may be typed by hand without leading zeros.
-inline HistoryRecord set(const std::string& dateText, int count) {
-    HistoryRecord r = set(parseDate(dateText).value(), count);
+inline RecordedSet set(const std::string& dateText, int count) {
+    RecordedSet r = set(parseDate(dateText).value(), count);
     r.date = dateText;
     return r;
 }
